@@ -1,0 +1,138 @@
+#include "app/Assets.hpp"
+
+#include <initializer_list>
+
+DefaultData defaultData;
+GameplayResource gameplayResource;
+Music menuMusic{};
+Texture2D logoTexture{};
+Texture2D cloudTextures[3]{};
+Shader retroShader{};
+RenderTexture2D renderTarget{};
+
+namespace {
+
+constexpr int kFontSize = 64;
+
+Font LoadGameFont() { return LoadFontEx("resources/Font.ttf", kFontSize, nullptr, 0); }
+
+void LoadFirstSounds(GameplayResource& r) {
+    r.hitSound = LoadSound("resources/hit.ogg");
+    r.randomSound = LoadSound("resources/random.ogg");
+    r.clashSound = LoadSound("resources/clash.ogg");
+    r.launchedSound = LoadSound("resources/launched.ogg");
+    r.boomSmallSound = LoadSound("resources/boom_small.ogg");
+}
+
+void LoadEntityTextures(GameplayResource& r) {
+    r.fighterTextures[0] = LoadTexture("resources/fighter1.png");
+    r.fighterTextures[1] = LoadTexture("resources/fighter2.png");
+    r.fighterTextures[2] = LoadTexture("resources/fighter3.png");
+    r.missileTexture = LoadTexture("resources/missile.png");
+    r.enemyFighterTexture = LoadTexture("resources/fighter_enemy.png");
+    r.controlTexture = LoadTexture("resources/control.png");
+    r.targetCruiserTexture = LoadTexture("resources/target_cruiser.png");
+    r.targetAwacsTexture = LoadTexture("resources/target_awacs.png");
+    r.bulletTexture = LoadTexture("resources/bullet.png");
+}
+
+void LoadFlareAndLoops(GameplayResource& r) {
+    r.flareSound = LoadSound("resources/flare.ogg");
+    r.fighterUITexture = LoadTexture("resources/fighter_ui.png");
+    r.flareParticleTexture = LoadTexture("resources/flare_particle.png");
+    r.flareUITexture = LoadTexture("resources/flare_ui.png");
+    r.engineMusic = LoadMusicStream("resources/fighter_engine.ogg");
+    r.gunMusic = LoadMusicStream("resources/gun.ogg");
+}
+
+void LoadAlertSounds(GameplayResource& r) {
+    r.alertSound = LoadSound("resources/alert.ogg");
+    r.beepSound = LoadSound("resources/beep.ogg");
+    r.enterSound = LoadSound("resources/enter.ogg");
+    r.largeExplosionSound = LoadSound("resources/large_explosion.ogg");
+    r.targetDestroyedSound = LoadSound("resources/target_destroyed.ogg");
+    r.scoringSound = LoadSound("resources/scoring.ogg");
+    r.newHiscoreSound = LoadSound("resources/new_hiscore.ogg");
+}
+
+void LoadTargetHitSounds(GameplayResource& r) {
+    r.targetHitSounds[0] = LoadSound("resources/target_hit1.ogg");
+    r.targetHitSounds[1] = LoadSound("resources/target_hit2.ogg");
+    r.targetHitSounds[2] = LoadSound("resources/target_hit3.ogg");
+    r.targetHitSounds[3] = LoadSound("resources/target_hit4.ogg");
+}
+
+void UnloadSounds() {
+    const GameplayResource& r = gameplayResource;
+    UnloadSound(defaultData.clickSound);
+    for (Sound sound : {r.hitSound, r.randomSound, r.clashSound, r.launchedSound,
+                        r.boomSmallSound, r.alertSound, r.beepSound, r.enterSound,
+                        r.largeExplosionSound, r.flareSound, r.targetDestroyedSound,
+                        r.scoringSound, r.newHiscoreSound}) {
+        UnloadSound(sound);
+    }
+    for (Sound sound : r.targetHitSounds) UnloadSound(sound);
+}
+
+void UnloadTextures() {
+    const GameplayResource& r = gameplayResource;
+    for (Texture2D texture : {r.controlTexture, logoTexture, defaultData.buttonTexture,
+                              r.targetCruiserTexture, r.targetAwacsTexture, r.bulletTexture,
+                              r.enemyFighterTexture, r.flareParticleTexture, r.flareUITexture,
+                              r.fighterUITexture}) {
+        UnloadTexture(texture);
+    }
+    for (Texture2D texture : r.fighterTextures) UnloadTexture(texture);
+    UnloadTexture(r.missileTexture);
+    for (Texture2D texture : cloudTextures) UnloadTexture(texture);
+}
+
+// Released handles would still look valid (a music stream keeps its context pointer), so
+// a frame run after shutdown would touch freed memory; empty slots make it harmless.
+void ForgetReleasedHandles() {
+    defaultData = DefaultData{};
+    gameplayResource = GameplayResource{};
+    menuMusic = Music{};
+    logoTexture = Texture2D{};
+    for (Texture2D& texture : cloudTextures) texture = Texture2D{};
+    retroShader = Shader{};
+    renderTarget = RenderTexture2D{};
+}
+
+}  // namespace
+
+void LoadAssets() {
+    GameplayResource& r = gameplayResource;
+    LoadFirstSounds(r);
+    LoadEntityTextures(r);
+    LoadFlareAndLoops(r);
+    LoadAlertSounds(r);
+    r.font = LoadGameFont();
+    defaultData.font = LoadGameFont();
+    defaultData.clickSound = LoadSound("resources/click.ogg");
+    defaultData.buttonTexture = LoadTexture("resources/button.png");
+    menuMusic = LoadMusicStream("resources/wave.ogg");
+    logoTexture = LoadTexture("resources/logo.png");
+    cloudTextures[0] = LoadTexture("resources/cloud1.png");
+    cloudTextures[1] = LoadTexture("resources/cloud2.png");
+    cloudTextures[2] = LoadTexture("resources/cloud3.png");
+    LoadTargetHitSounds(r);
+    r.music = LoadMusicStream("resources/music.ogg");
+    retroShader = LoadShader(nullptr, "resources/retro_screen.fs");
+    // The UI font stays crisp when scaled; the gameplay copy keeps raylib's default filter.
+    SetTextureFilter(defaultData.font.texture, TEXTURE_FILTER_POINT);
+}
+
+void UnloadAssets() {
+    UnloadMusicStream(menuMusic);
+    UnloadSounds();
+    UnloadFont(defaultData.font);
+    UnloadMusicStream(gameplayResource.engineMusic);
+    UnloadMusicStream(gameplayResource.gunMusic);
+    UnloadMusicStream(gameplayResource.music);
+    UnloadTextures();
+    UnloadFont(gameplayResource.font);
+    UnloadShader(retroShader);
+    UnloadRenderTexture(renderTarget);
+    ForgetReleasedHandles();
+}

@@ -1,0 +1,120 @@
+#include "app/Game.hpp"
+
+#include <raymath.h>
+
+#include <functional>
+
+#include "app/Assets.hpp"
+#include "gameplay/GameplayScene.hpp"
+#include "scene/CreditScene.hpp"
+#include "scene/MainMenuScene.hpp"
+#include "scene/SceneRegistry.hpp"
+
+std::unique_ptr<CameraObject> cameraObject;
+std::unique_ptr<CloudGenerator> cloudGenerator;
+bool quitRequested = false;
+Vector2 mouseDelta{0.0f, 0.0f};
+
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+constexpr int kTargetFps = 60;
+
+// Scene switches look the scene up when they run, not when they are made.
+std::function<void()> GoTo(const char* sceneName) {
+    return [sceneName] { ChangeScene(FindScene(sceneName)); };
+}
+
+void CreateScenes() {
+    scenes["MainMenuScene"] = std::make_unique<MainMenuScene>(
+        defaultData, logoTexture, cameraObject.get(), GoTo("GameplayScene"), GoTo("CreditScene"),
+        [] { quitRequested = true; });
+    scenes["GameplayScene"] = std::make_unique<GameplayScene>(
+        defaultData, gameplayResource, cameraObject.get(), cloudGenerator.get());
+    scenes["CreditScene"] = std::make_unique<CreditScene>(defaultData, logoTexture,
+                                                          cameraObject.get(), GoTo("MainMenuScene"));
+}
+
+bool MouseMoved() { return !(FloatEquals(mouseDelta.x, 0.0f) && FloatEquals(mouseDelta.y, 0.0f)); }
+
+void PresentThroughShader() {
+    const Texture2D& frame = renderTarget.texture;
+    // The negative source height flips the render texture upright.
+    const Rectangle source{0.0f, 0.0f, static_cast<float>(frame.width),
+                           -static_cast<float>(frame.height)};
+    BeginShaderMode(retroShader);
+    DrawTextureRec(frame, source, Vector2{0.0f, 0.0f}, WHITE);
+    EndShaderMode();
+}
+
+}  // namespace
+
+void InitGame() {
+    // Every asset path starts with "resources/", next to the executable.
+    ChangeDirectory(GetApplicationDirectory());
+    InitWindow(kScreenWidth, kScreenHeight, "VELKORA");
+    InitAudioDevice();
+    LoadAssets();
+    SetTargetFPS(kTargetFps);
+    renderTarget = LoadRenderTexture(kScreenWidth, kScreenHeight);
+    cameraObject = std::make_unique<CameraObject>();
+    cloudGenerator = std::make_unique<CloudGenerator>(cloudTextures,
+                                                      &cameraObject->transform.translation);
+    CreateScenes();
+    scenes["MainMenuScene"]->music = menuMusic;
+    currentScene = scenes["MainMenuScene"].get();
+    currentScene->OnSceneEnter(nullptr);
+}
+
+void UpdateFrame() {
+    mouseDelta = GetMouseDelta();
+    if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
+    const Vector2 mouse = GetMousePosition();
+    if (cloudGenerator) cloudGenerator->Update();
+    if (!currentScene) return;
+    // currentScene is read again before each step: a click may switch scenes, and the new
+    // scene then gets this frame's mouse move and update.
+    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) currentScene->OnMouseClick(mouse);
+    if (MouseMoved()) currentScene->OnMouseMove(mouse);
+    currentScene->Update();
+    if (cameraObject) cameraObject->Update();
+}
+
+void DrawFrame() {
+    if (!cameraObject) return;
+    BeginTextureMode(renderTarget);
+    ClearBackground(BLACK);
+    BeginMode2D(cameraObject->camera);
+    if (currentScene) currentScene->DrawWorld();
+    // Clouds drift over the planes and missiles but never over the interface.
+    if (cloudGenerator) cloudGenerator->Draw();
+    EndMode2D();
+    if (currentScene) currentScene->DrawUI();
+    EndTextureMode();
+    PresentThroughShader();
+}
+
+void ShutdownGame() {
+    if (currentScene) currentScene->OnSceneExit(nullptr);
+    for (auto& [name, scene] : scenes) scene.reset();
+    scenes.clear();
+    cloudGenerator.reset();
+    cameraObject.reset();
+    currentScene = nullptr;
+    UnloadAssets();
+    CloseAudioDevice();
+}
+
+int RunGame() {
+    InitGame();
+    while (!WindowShouldClose() && !quitRequested) {
+        UpdateFrame();
+        BeginDrawing();
+        DrawFrame();
+        EndDrawing();
+    }
+    ShutdownGame();
+    CloseWindow();
+    return 0;
+}

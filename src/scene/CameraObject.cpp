@@ -1,0 +1,37 @@
+#include "scene/CameraObject.hpp"
+
+#include <cmath>
+
+namespace {
+
+constexpr Vector2 kScreenCentre{640.0f, 360.0f};
+constexpr float kShakeDecayPerTick = 0.9f;
+constexpr float kShakeSnapBelow = 0.01f;
+constexpr double kShakeTurnRate = 50.0;       // radians per second of the circular wobble
+constexpr float kZoomRetainedPerTick = 0.99f;  // 1 % of the gap to the wanted zoom closes per 1/60 s
+
+}  // namespace
+
+CameraObject::CameraObject() : GameObject(kScreenCentre, Vector2{1.0f, 1.0f}) {}
+
+void CameraObject::DecayShake(float k) {
+    if (shakeAmount < kShakeSnapBelow) {
+        shakeAmount = 0.0f;
+    } else {
+        shakeAmount *= powf(kShakeDecayPerTick, k);
+    }
+}
+
+void CameraObject::Update() {
+    const float k = GetFrameTime() * 60.0f;
+    if (followTarget) transform.translation = *followTarget;
+    DecayShake(k);
+
+    // A circular wobble rather than random jitter: it stays smooth at any frame rate.
+    const float phase = static_cast<float>(GetTime() * kShakeTurnRate);
+    camera.target.x = transform.translation.x + sinf(phase) * shakeAmount;
+    camera.target.y = transform.translation.y + cosf(phase) * shakeAmount;
+    camera.offset = Vector2{kScreenCentre.x + screenOffset.x, kScreenCentre.y + screenOffset.y};
+    camera.rotation = transform.rotation.z;
+    camera.zoom += (targetZoom - camera.zoom) * (1.0f - powf(kZoomRetainedPerTick, k));
+}

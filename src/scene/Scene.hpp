@@ -1,0 +1,76 @@
+// A scene owns two named collections: game objects in world coordinates, drawn through
+// the camera, and UI elements in screen pixels, drawn over the world. The main loop
+// forwards input, updates and drawing to the current scene.
+#pragma once
+
+#include <raylib.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "app/Assets.hpp"
+#include "scene/GameObject.hpp"
+#include "scene/UIElement.hpp"
+
+class Scene {
+public:
+    explicit Scene(DefaultData& data);
+    virtual ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    virtual void OnSceneEnter(Scene* previous);  // starts the scene's music
+    virtual void OnSceneExit(Scene* next);       // stops it, which rewinds it
+    virtual void OnMouseClick(Vector2 position);
+    virtual void OnMouseMove(Vector2 position);
+    virtual void Update();
+    virtual void DrawWorld();
+    virtual void DrawUI();
+
+    void ClearGameObjects();
+
+    // Registers an element or object under a unique name; the scene owns it from now on.
+    template <class T>
+    T* AddUIElement(const std::string& name, std::unique_ptr<T> element);
+    template <class T>
+    T* AddGameObject(const std::string& name, std::unique_ptr<T> object);
+
+    // Lookups never create entries: an absent name (or another type) gives null.
+    template <class T = UIElement>
+    T* FindUIElement(const std::string& name) const;
+    template <class T = GameObject>
+    T* FindGameObject(const std::string& name) const;
+
+    DefaultData* defaultData;
+    Music music{};  // the scene's own music; zeroed (no music) unless someone sets it
+    Color clearColor{};
+    std::unordered_map<std::string, std::unique_ptr<UIElement>> uiElements;
+    std::unordered_map<std::string, std::unique_ptr<GameObject>> gameObjects;
+};
+
+template <class T>
+T* Scene::AddUIElement(const std::string& name, std::unique_ptr<T> element) {
+    T* raw = element.get();
+    uiElements[name] = std::move(element);
+    return raw;
+}
+
+template <class T>
+T* Scene::AddGameObject(const std::string& name, std::unique_ptr<T> object) {
+    T* raw = object.get();
+    gameObjects[name] = std::move(object);
+    return raw;
+}
+
+template <class T>
+T* Scene::FindUIElement(const std::string& name) const {
+    auto it = uiElements.find(name);
+    return it == uiElements.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+}
+
+template <class T>
+T* Scene::FindGameObject(const std::string& name) const {
+    auto it = gameObjects.find(name);
+    return it == gameObjects.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+}
