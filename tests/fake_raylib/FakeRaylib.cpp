@@ -28,7 +28,9 @@ void LogAudio(const char* function, const std::string& asset, float value = 0.0f
     g_state.audio.push_back(AudioCall{function, asset, value});
 }
 
-bool IsMissing(const char* path) { return path && g_state.missingFiles.count(path) > 0; }
+bool IsMissing(const char* path) {
+    return g_state.allFilesMissing || (path && g_state.missingFiles.count(path) > 0);
+}
 
 Texture2D MakeTexture(const std::string& path, int width, int height) {
     Texture2D texture{};
@@ -145,7 +147,11 @@ void InitWindow(int width, int height, const char* title) {
     fake::Log({.function = "InitWindow", .text = title ? title : ""});
 }
 void CloseWindow(void) { g_state.windowOpen = false; }
-bool WindowShouldClose(void) { return g_state.windowShouldClose; }
+bool WindowShouldClose(void) {
+    const bool closeTime =
+        g_state.closeAfterFrames >= 0 && g_state.framesPresented >= g_state.closeAfterFrames;
+    return g_state.windowShouldClose || closeTime;
+}
 int GetScreenWidth(void) { return fake::g_screenWidth; }
 int GetScreenHeight(void) { return fake::g_screenHeight; }
 void SetTargetFPS(int fps) { g_state.targetFps = fps; }
@@ -155,7 +161,11 @@ void SetTraceLogLevel(int) {}
 void TraceLog(int, const char*, ...) {}
 
 void BeginDrawing(void) { fake::Log({.function = "BeginDrawing"}); }
-void EndDrawing(void) { fake::Log({.function = "EndDrawing"}); }
+// Like raylib, the end of a frame moves time on and polls fresh input.
+void EndDrawing(void) {
+    g_state.framesPresented++;
+    fake::NextFrame();
+}
 
 const char* GetApplicationDirectory(void) { return g_state.applicationDirectory.c_str(); }
 bool ChangeDirectory(const char* dir) {

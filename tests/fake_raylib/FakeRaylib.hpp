@@ -69,12 +69,15 @@ struct State {
     // Window.
     bool windowOpen = false;
     bool windowShouldClose = false;
+    int closeAfterFrames = -1;  // when >= 0, WindowShouldClose turns true after that many EndDrawing
+    int framesPresented = 0;    // EndDrawing calls
     bool audioReady = false;
     int targetFps = 0;
     std::string workingDirectory;
     std::string applicationDirectory = "/fake/app/";
 
-    // Assets. Every load succeeds unless its path is listed in missingFiles.
+    // Assets. Every load succeeds unless its path is listed in missingFiles (or all are missing).
+    bool allFilesMissing = false;
     // Textures are 64 x 64 unless textureSizes names another size.
     std::set<std::string> missingFiles;
     std::map<std::string, Vector2> textureSizes;

@@ -1,0 +1,122 @@
+// The cloud background: the initial scatter, drift, and recycling around the camera.
+#include <gtest/gtest.h>
+
+#include "FakeRaylib.hpp"
+#include "effects/Clouds.hpp"
+
+namespace {
+
+class CloudTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::Reset();
+        textures[0] = LoadTexture("resources/cloud1.png");
+        textures[1] = LoadTexture("resources/cloud2.png");
+        textures[2] = LoadTexture("resources/cloud3.png");
+    }
+
+    // A generator whose clouds all sit at the centre until a test moves them.
+    std::unique_ptr<CloudGenerator> MakeGenerator() {
+        for (int i = 0; i < 25; ++i) {
+            fake::state().randomValues.insert(fake::state().randomValues.end(), {0, 0, 0, 600});
+        }
+        return std::make_unique<CloudGenerator>(textures, &camera);
+    }
+
+    Texture2D textures[3];
+    Vector3 camera{0.0f, 0.0f, 0.0f};
+};
+
+TEST_F(CloudTest, TheScatterDrawsAngleDistanceTextureAndSizeInThatOrder) {
+    fake::state().randomValues = {90, 1000, 2, 750};
+    CloudGenerator generator(textures, &camera);
+    ASSERT_EQ(generator.clouds.size(), 25u);
+    const GeneratedClouds& first = *generator.clouds.front();
+    EXPECT_NEAR(first.transform.translation.x, 640.0f, 0.1f);
+    EXPECT_NEAR(first.transform.translation.y, 360.0f + 1000.0f, 0.1f);
+    EXPECT_EQ(fake::PathOf(first.texture), "resources/cloud3.png");
+    EXPECT_EQ(first.drawSize.x, 750.0f);
+    EXPECT_EQ(first.drawSize.y, 750.0f);
+    EXPECT_EQ(first.transform.scale.x, 750.0f);
+}
+
+TEST_F(CloudTest, CloudsDriftDownSixtyUnitsASecond) {
+    auto generator = MakeGenerator();
+    fake::state().frameTime = 0.5f;
+    generator->Update();
+    EXPECT_FLOAT_EQ(generator->clouds[0]->transform.translation.y, 360.0f + 30.0f);
+}
+
+TEST_F(CloudTest, ACloudOnTheEdgeOfTheSquareKeepsDrifting) {
+    auto generator = MakeGenerator();
+    generator->clouds[0]->transform.translation = Vector3{-5000.0f, 0.0f, 0.0f};
+    generator->Update();
+    EXPECT_EQ(generator->clouds[0]->transform.translation.x, -5000.0f);
+    EXPECT_GT(generator->clouds[0]->transform.translation.y, 0.0f);
+}
+
+TEST_F(CloudTest, ACloudLeavingDownwardReappearsAboveTheCamera) {
+    auto generator = MakeGenerator();
+    camera = Vector3{100.0f, 200.0f, 0.0f};
+    generator->clouds[0]->transform.translation = Vector3{100.0f, 200.0f + 5100.0f, 0.0f};
+    fake::state().randomValues = {80};
+    generator->Update();
+    // 80 % as far out on the other side, and not drifted this frame.
+    EXPECT_NEAR(generator->clouds[0]->transform.translation.y, 200.0f - 0.8f * 5100.0f, 0.01f);
+}
+
+TEST_F(CloudTest, ACloudOutsideOnBothAxesReturnsOneAxisPerFrameXFirst) {
+    auto generator = MakeGenerator();
+    generator->clouds[0]->transform.translation = Vector3{6000.0f, 6000.0f, 0.0f};
+    fake::state().randomValues = {70};
+    generator->Update();
+    EXPECT_NEAR(generator->clouds[0]->transform.translation.x, -4200.0f, 0.01f);
+    EXPECT_EQ(generator->clouds[0]->transform.translation.y, 6000.0f);
+    fake::state().randomValues = {90};
+    generator->Update();
+    EXPECT_NEAR(generator->clouds[0]->transform.translation.y, -5400.0f, 0.01f);
+}
+
+TEST_F(CloudTest, AFarCloudIsMirroredBackAndForthUntilItLiesInside) {
+    auto generator = MakeGenerator();
+    generator->clouds[0]->transform.translation = Vector3{20000.0f, 0.0f, 0.0f};
+    fake::state().randomValues = {70, 70, 70, 70};
+    std::vector<float> xs;
+    for (int frame = 0; frame < 5; ++frame) {
+        generator->Update();
+        xs.push_back(generator->clouds[0]->transform.translation.x);
+    }
+    EXPECT_NEAR(xs[0], -14000.0f, 0.01f);
+    EXPECT_NEAR(xs[1], 9800.0f, 0.01f);
+    EXPECT_NEAR(xs[2], -6860.0f, 0.01f);
+    EXPECT_NEAR(xs[3], 4802.0f, 0.01f);  // inside now: from here on it only drifts down
+    EXPECT_NEAR(xs[4], 4802.0f, 0.01f);
+}
+
+TEST_F(CloudTest, ScatteringAgainUsesTheFixedCentreNotTheCamera) {
+    auto generator = MakeGenerator();
+    camera = Vector3{99999.0f, 99999.0f, 0.0f};
+    for (int i = 0; i < 25; ++i) {
+        fake::state().randomValues.insert(fake::state().randomValues.end(), {180, 100});
+    }
+    generator->ScatterClouds();
+    for (const auto& cloud : generator->clouds) {
+        EXPECT_NEAR(cloud->transform.translation.x, 540.0f, 0.1f);
+        EXPECT_NEAR(cloud->transform.translation.y, 360.0f, 0.1f);
+        EXPECT_EQ(cloud->drawSize.x, 600.0f);
+    }
+}
+
+TEST_F(CloudTest, CloudsAreDrawnStretchedIntoTheirSquareInCreationOrder) {
+    auto generator = MakeGenerator();
+    generator->clouds[1]->transform.translation = Vector3{1000.0f, 2000.0f, 0.0f};
+    generator->Draw();
+    auto draws = fake::DrawsOf("DrawTexturePro");
+    ASSERT_EQ(draws.size(), 25u);
+    EXPECT_EQ(draws[1].dest.x, 700.0f);
+    EXPECT_EQ(draws[1].dest.y, 1700.0f);
+    EXPECT_EQ(draws[1].dest.width, 600.0f);
+    EXPECT_EQ(draws[1].source.width, 64.0f);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The program's spine on the fake raylib: start-up, the fixed update and render order of
+// a frame, the asset registry, the main loop and shutdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameTestSupport.hpp"
+#include "app/Assets.hpp"
+#include "app/Game.hpp"
+#include "scene/SceneRegistry.hpp"
+
+namespace {
+
+std::vector<std::string> journal;
+
+// A scene that writes what the main loop asks of it into the journal.
+struct JournalScene : Scene {
+    explicit JournalScene(std::string name) : Scene(::defaultData), name(std::move(name)) {}
+    void OnSceneEnter(Scene*) override { journal.push_back(name + " enter"); }
+    void OnSceneExit(Scene* next) override {
+        journal.push_back(name + " exit" + (next ? "" : " to nothing"));
+    }
+    void OnMouseClick(Vector2) override {
+        journal.push_back(name + " click");
+        if (onClick) onClick();
+    }
+    void OnMouseMove(Vector2) override { journal.push_back(name + " move"); }
+    void Update() override {
+        journal.push_back(name + " update");
+        if (onUpdate) onUpdate();
+    }
+    std::string name;
+    std::function<void()> onClick, onUpdate;
+};
+
+class SpineTest : public RunningGame {
+protected:
+    void SetUp() override {
+        journal.clear();
+        RunningGame::SetUp();
+    }
+    // Puts journal scenes in the registry in place of the menu and the credits.
+    std::pair<JournalScene*, JournalScene*> UseJournalScenes() {
+        auto* first = new JournalScene("menu");
+        auto* second = new JournalScene("credits");
+        currentScene = nullptr;
+        scenes["MainMenuScene"].reset(first);
+        scenes["CreditScene"].reset(second);
+        currentScene = first;
+        return {first, second};
+    }
+    static std::vector<std::string> Functions() {
+        std::vector<std::string> names;
+        for (const auto& call : fake::state().draws) names.push_back(call.function);
+        return names;
+    }
+};
+
+TEST_F(SpineTest, StartUpOpensTheWindowFromTheExecutablesFolderAndEntersTheMenu) {
+    EXPECT_EQ(fake::state().workingDirectory, fake::state().applicationDirectory);
+    EXPECT_EQ(GetScreenWidth(), 1280);
+    EXPECT_EQ(GetScreenHeight(), 720);
+    EXPECT_EQ(fake::DrawsOf("InitWindow").at(0).text, "VELKORA");
+    EXPECT_EQ(fake::state().targetFps, 60);
+    EXPECT_TRUE(IsAudioDeviceReady());
+    for (const char* name : {"MainMenuScene", "GameplayScene", "CreditScene"}) {
+        ASSERT_NE(FindScene(name), nullptr) << name;
+        EXPECT_EQ(FindScene(name)->clearColor.b, 246);
+    }
+    EXPECT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
+    EXPECT_EQ(fake::AudioAssetsOf("PlayMusicStream"),
+              std::vector<std::string>{"resources/wave.ogg"});
+    EXPECT_EQ(cloudGenerator->clouds.size(), 25u);
+}
+
+TEST_F(SpineTest, EveryAssetIsLoadedOnceAndReleasedOnce) {
+    const fake::AssetCounts expected{17, 18, 4, 2, 1, 1};
+    EXPECT_EQ(fake::state().loaded, expected);
+    ShutdownGame();
+    EXPECT_EQ(fake::state().unloaded, expected);
+    EXPECT_EQ(fake::state().unloadOrder.front(), "resources/wave.ogg");
+    EXPECT_EQ(fake::state().unloadOrder.back(), "<render texture>");
+    InitGame();  // TearDown shuts down once more
+}
+
+TEST_F(SpineTest, OnlyTheUiCopyOfTheFontIsSwitchedToCrispFiltering) {
+    EXPECT_NE(defaultData.font.texture.id, gameplayResource.font.texture.id);
+    EXPECT_EQ(fake::state().textureFilters.count(gameplayResource.font.texture.id), 0u);
+    EXPECT_EQ(fake::state().textureFilters.at(defaultData.font.texture.id), TEXTURE_FILTER_POINT);
+}
+
+TEST_F(SpineTest, AssetsAreLoadedInTheirFixedOrder) {
+    const auto& order = fake::state().loadOrder;
+    ASSERT_EQ(order.size(), 42u);
+    EXPECT_EQ(order.front(), "resources/hit.ogg");
+    EXPECT_EQ(order[5], "resources/fighter1.png");
+    EXPECT_EQ(order[14], "resources/flare.ogg");
+    EXPECT_EQ(order[18], "resources/fighter_engine.ogg");
+    EXPECT_EQ(order[27], "resources/Font.ttf");
+    EXPECT_EQ(order[29], "resources/click.ogg");
+    EXPECT_EQ(order[31], "resources/wave.ogg");
+    EXPECT_EQ(order[36], "resources/target_hit1.ogg");
+    EXPECT_EQ(order[40], "resources/music.ogg");
+    EXPECT_EQ(order.back(), "resources/retro_screen.fs");
+}
+
+TEST_F(SpineTest, AClickThatSwitchesScenesHandsTheRestOfTheFrameToTheNewScene) {
+    auto [menu, credits] = UseJournalScenes();
+    menu->onClick = [credits = credits] { ChangeScene(credits); };
+    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::MoveMouse(Vector2{300, 300});
+    UpdateFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"menu click", "menu exit", "credits enter",
+                                                 "credits move", "credits update"}));
+}
+
+TEST_F(SpineTest, TheCameraUpdatesAfterTheSceneInTheSameFrame) {
+    auto [menu, credits] = UseJournalScenes();
+    menu->onUpdate = [] { cameraObject->shakeAmount = 80.0f; };
+    UpdateFrame();
+    EXPECT_FLOAT_EQ(cameraObject->shakeAmount, 72.0f);
+}
+
+TEST_F(SpineTest, AMouseThatDidNotMoveSendsNoMove) {
+    UseJournalScenes();
+    fake::state().mouseDelta = Vector2{0.0000001f, 0.0f};
+    UpdateFrame();
+    EXPECT_EQ(journal, std::vector<std::string>{"menu update"});
+}
+
+TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader) {
+    RunFrame();
+    UpdateFrame();
+    DrawFrame();
+    std::vector<std::string> calls = Functions();
+    calls.erase(std::remove(calls.begin(), calls.end(), "DrawTexturePro"), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"BeginTextureMode", "ClearBackground",
+                                               "BeginMode2D", "ClearBackground", "EndMode2D",
+                                               "EndTextureMode", "BeginShaderMode",
+                                               "DrawTextureRec", "EndShaderMode"}));
+    const auto clears = fake::DrawsOf("ClearBackground");
+    EXPECT_EQ(clears[0].color.r, 0);
+    EXPECT_EQ(clears[1].color.r, 65);
+    EXPECT_EQ(fake::DrawsOf("BeginMode2D")[0].camera.zoom, cameraObject->camera.zoom);
+    const auto present = fake::DrawsOf("DrawTextureRec").at(0);
+    EXPECT_EQ(present.texturePath, "<render texture>");
+    EXPECT_EQ(present.source.width, 1280.0f);
+    EXPECT_EQ(present.source.height, -720.0f);  // flipped: render textures are stored upside down
+    EXPECT_EQ(present.position.x, 0.0f);
+    EXPECT_EQ(present.position.y, 0.0f);
+}
+
+TEST_F(SpineTest, CloudsAreDrawnOverTheWorldInsideTheCamera) {
+    DrawFrame();
+    std::vector<std::string> calls = Functions();
+    auto firstCloud = std::find(calls.begin(), calls.end(), "DrawTexturePro");
+    auto worldClear = std::find(calls.begin() + 2, calls.end(), "ClearBackground");
+    auto endCamera = std::find(calls.begin(), calls.end(), "EndMode2D");
+    EXPECT_LT(worldClear, firstCloud);
+    EXPECT_LT(firstCloud, endCamera);
+    EXPECT_EQ(fake::DrawsOf("DrawTexturePro").size(), 25u);
+}
+
+TEST_F(SpineTest, ShutdownLeavesTheCurrentSceneWithNoNextAndReleasesEverything) {
+    UseJournalScenes();
+    ShutdownGame();
+    EXPECT_EQ(journal, std::vector<std::string>{"menu exit to nothing"});
+    EXPECT_TRUE(scenes.empty());
+    EXPECT_EQ(currentScene, nullptr);
+    EXPECT_EQ(cameraObject, nullptr);
+    EXPECT_EQ(cloudGenerator, nullptr);
+    EXPECT_FALSE(IsAudioDeviceReady());
+    // A frame after shutdown does nothing at all.
+    fake::NextFrame();
+    UpdateFrame();
+    DrawFrame();
+    EXPECT_TRUE(fake::state().draws.empty());
+    EXPECT_TRUE(fake::state().audio.empty());
+    InitGame();
+}
+
+TEST_F(SpineTest, TheGameRunsWithEveryAssetFileMissing) {
+    ShutdownGame();
+    fake::Reset();
+    fake::state().allFilesMissing = true;
+    InitGame();
+    RunFrames(3);
+    ClickAt(Vector2{640, 450});
+    RunFrames(3);
+    EXPECT_TRUE(fake::AudioOf("PlayMusicStream").empty());
+    EXPECT_EQ(fake::state().loaded, (fake::AssetCounts{0, 0, 0, 0, 0, 1}));
+}
+
+TEST(MainLoop, RunsUntilTheWindowAsksToCloseThenShutsDown) {
+    fake::Reset();
+    quitRequested = false;
+    fake::state().closeAfterFrames = 3;
+    EXPECT_EQ(RunGame(), 0);
+    EXPECT_EQ(fake::state().framesPresented, 3);
+    EXPECT_FALSE(fake::state().windowOpen);
+    EXPECT_EQ(fake::state().unloaded, fake::state().loaded);
+    EXPECT_TRUE(scenes.empty());
+}
+
+TEST(MainLoop, TheQuitActionEndsTheLoopAfterItsFrameIsDrawn) {
+    fake::Reset();
+    quitRequested = false;
+    fake::state().closeAfterFrames = 100;  // a safety net: the quit flag must end it first
+    fake::state().buttonsPressed.insert(MOUSE_BUTTON_LEFT);
+    // Stand-in for the menu's quit button: the first click of the run asks to quit.
+    struct QuitOnClick : UIElement {
+        void OnMouseClick(Vector2) override { quitRequested = true; }
+    };
+    InitGame();
+    currentScene->AddUIElement("quit", std::make_unique<QuitOnClick>());
+    while (!WindowShouldClose() && !quitRequested) {
+        UpdateFrame();
+        BeginDrawing();
+        DrawFrame();
+        EndDrawing();
+    }
+    EXPECT_EQ(fake::state().framesPresented, 1);
+    ShutdownGame();
+    quitRequested = false;
+}
+
+}  // namespace
