@@ -1,7 +1,9 @@
-// The credits: the logo, the version line and the credits text over a darkened sky.
+// The credits: the logo, the version line and the credits text over a sky that darkens
+// as the scene opens. A fresh left click returns to the main menu.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "scene/CameraObject.hpp"
 #include "scene/Scene.hpp"
@@ -11,5 +13,21 @@ public:
     CreditScene(DefaultData& data, Texture2D logo, CameraObject* cameraObject,
                 std::function<void()> backAction);
 
+    void OnSceneEnter(Scene* previous) override;
+    void Update() override;
+
+    std::string versionText = "Velkora 1.0.0";
+    std::string creditsText =
+        " A 2D Flight Shooter Game by Marrowick\n Powered by Raylib\n Steel Horizon! : Music by "
+        "Teslund\n Dotgrid Sans : Font by Odrick Palacek (Brindle42) \n SFX made with Bfxr\n";
     std::function<void()> backAction;
+    // The click that opened the credits is still held when they open; it must be let go
+    // before a press can leave.
+    bool waitForRelease = false;
+
+private:
+    void CreateBackground();
+    void CreateLogo(Texture2D logo);
+    void CreateLabel(const char* name, Vector2 position, const std::string& text, int fontSize,
+                     Color shadow);
 };

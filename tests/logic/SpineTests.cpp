@@ -15,7 +15,9 @@ std::vector<std::string> journal;
 
 // A scene that writes what the main loop asks of it into the journal.
 struct JournalScene : Scene {
-    explicit JournalScene(std::string name) : Scene(::defaultData), name(std::move(name)) {}
+    explicit JournalScene(std::string name) : Scene(::defaultData), name(std::move(name)) {
+        clearColor = Color{65, 166, 246, 255};
+    }
     void OnSceneEnter(Scene*) override { journal.push_back(name + " enter"); }
     void OnSceneExit(Scene* next) override {
         journal.push_back(name + " exit" + (next ? "" : " to nothing"));
@@ -130,6 +132,7 @@ TEST_F(SpineTest, AMouseThatDidNotMoveSendsNoMove) {
 }
 
 TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader) {
+    UseJournalScenes();
     RunFrame();
     UpdateFrame();
     DrawFrame();
@@ -152,6 +155,7 @@ TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader
 }
 
 TEST_F(SpineTest, CloudsAreDrawnOverTheWorldInsideTheCamera) {
+    UseJournalScenes();
     DrawFrame();
     std::vector<std::string> calls = Functions();
     auto firstCloud = std::find(calls.begin(), calls.end(), "DrawTexturePro");

@@ -1,0 +1,93 @@
+// The credits: how they open over the darkening sky and how a fresh click leaves them.
+#include <gtest/gtest.h>
+
+#include "GameTestSupport.hpp"
+#include "app/Game.hpp"
+#include "scene/CreditScene.hpp"
+#include "scene/SceneRegistry.hpp"
+#include "ui/AnimatedElements.hpp"
+
+namespace {
+
+class CreditTest : public RunningGame {
+protected:
+    CreditScene& Credits() { return *static_cast<CreditScene*>(FindScene("CreditScene")); }
+    unsigned char OverlayAlpha() {
+        return Credits().FindUIElement<AnimatedSolidColor>("background")->color.a;
+    }
+    // Opens the credits the way the menu's button does: the button is still held.
+    void OpenWithButtonHeld() {
+        fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+        ChangeScene(&Credits());
+        RunFrame();
+    }
+};
+
+TEST_F(CreditTest, TheClickThatOpenedThemMustBeReleasedBeforeAFreshPressLeaves) {
+    OpenWithButtonHeld();
+    RunFrames(3);  // still held
+    fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
+    RunFrame();
+    EXPECT_EQ(currentScene, &Credits());
+    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    RunFrame();
+    EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
+}
+
+TEST_F(CreditTest, APressInTheFrameTheButtonComesUpIsNotSeen) {
+    OpenWithButtonHeld();
+    // Released and pressed again within one frame: down is false, pressed is true.
+    fake::state().buttonsDown.clear();
+    fake::state().buttonsPressed.insert(MOUSE_BUTTON_LEFT);
+    RunFrame();
+    EXPECT_EQ(currentScene, &Credits());
+}
+
+TEST_F(CreditTest, TheOverlayFadesInAgainOnEveryVisit) {
+    OpenWithButtonHeld();
+    const unsigned char first = OverlayAlpha();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 170);
+    RunFrames(20);
+    EXPECT_EQ(OverlayAlpha(), 170);
+    ChangeScene(FindScene("MainMenuScene"));
+    RunFrame();
+    OpenWithButtonHeld();
+    EXPECT_EQ(OverlayAlpha(), first);
+}
+
+TEST_F(CreditTest, TheVersionLineAndTheCreditsBlockAreCentredUnderTheLogo) {
+    fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
+    ChangeScene(&Credits());
+    RunFrame();
+    UpdateFrame();
+    DrawFrame();
+    std::vector<fake::DrawCall> texts = fake::DrawsOf("DrawTextEx");
+    ASSERT_EQ(texts.size(), 4u);  // each label: shadow, then text
+    const Vector2 title = MeasureTextEx(defaultData.font, "Velkora 1.0.0", 52, 0);
+    const auto titleText = std::find_if(texts.begin(), texts.end(), [](const auto& t) {
+        return t.text == "Velkora 1.0.0" && t.color.r == 244;
+    });
+    ASSERT_NE(titleText, texts.end());
+    EXPECT_FLOAT_EQ(titleText->position.x, 640.0f - title.x / 2);
+    EXPECT_FLOAT_EQ(titleText->position.y, 410.0f - title.y / 2);
+    const auto& credits = Credits().creditsText;
+    const Vector2 block = MeasureTextEx(defaultData.font, credits.c_str(), 32, 0);
+    const auto creditText = std::find_if(texts.begin(), texts.end(), [&](const auto& t) {
+        return t.text == credits && t.color.r == 244;
+    });
+    ASSERT_NE(creditText, texts.end());
+    EXPECT_FLOAT_EQ(creditText->position.y, 580.0f - block.y / 2);
+    EXPECT_EQ(credits.substr(0, 40), " A 2D Flight Shooter Game by Marrowick\n ");
+    EXPECT_EQ(credits.back(), '\n');
+}
+
+TEST_F(CreditTest, TheCreditsHaveNoMusic) {
+    fake::NextFrame();
+    ChangeScene(&Credits());
+    RunFrame();
+    EXPECT_FALSE(IsMusicValid(Credits().music));
+    EXPECT_TRUE(fake::AudioOf("PlayMusicStream").empty());
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The main menu as a player meets it: buttons that lead on, the bobbing logo, the glow
+// under the pointer and the bursts that clicks leave behind.
+#include <gtest/gtest.h>
+
+#include "GameTestSupport.hpp"
+#include "app/Game.hpp"
+#include "scene/MainMenuScene.hpp"
+#include "scene/SceneRegistry.hpp"
+#include "ui/AnimatedElements.hpp"
+#include "ui/Button.hpp"
+
+namespace {
+
+class MainMenuTest : public RunningGame {
+protected:
+    // The camera settles on the menu's view in its first update, after the menu's.
+    void SetUp() override {
+        RunningGame::SetUp();
+        RunFrame();
+    }
+    MainMenuScene& Menu() { return *static_cast<MainMenuScene*>(FindScene("MainMenuScene")); }
+
+    // A click with the pointer already resting there (no move, so no hover growth).
+    void ClickWithoutMoving(Vector2 position) {
+        fake::state().mousePosition = position;
+        fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+        RunFrame();
+        fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
+    }
+};
+
+TEST_F(MainMenuTest, ButtonsLeadToTheirScenesAndClickAfterTheSwitch) {
+    struct Case {
+        Vector2 point;
+        const char* scene;
+    };
+    for (Case c : {Case{{640, 450}, "GameplayScene"}, Case{{640, 520}, "CreditScene"}}) {
+        SCOPED_TRACE(c.scene);
+        ChangeScene(FindScene("MainMenuScene"));
+        fake::NextFrame();
+        ClickWithoutMoving(c.point);
+        EXPECT_EQ(currentScene, FindScene(c.scene));
+        EXPECT_TRUE(Menu().clickBursts.empty());  // the menu did not update in that frame
+    }
+}
+
+TEST_F(MainMenuTest, LeavingStopsTheMenuMusicBeforeTheClickSoundAndComingBackRestartsIt) {
+    fake::state().mousePosition = Vector2{640, 520};
+    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    UpdateFrame();
+    ChangeScene(FindScene("MainMenuScene"));
+    std::vector<std::string> audio;
+    for (const auto& call : fake::state().audio) {
+        if (call.function != "UpdateMusicStream") audio.push_back(call.function + " " + call.asset);
+    }
+    EXPECT_EQ(audio, (std::vector<std::string>{"StopMusicStream resources/wave.ogg",
+                                               "PlaySound resources/click.ogg",
+                                               "PlayMusicStream resources/wave.ogg"}));
+}
+
+TEST_F(MainMenuTest, StartGameCoversItsRectangleAtRestEdgesIncluded) {
+    struct Case {
+        Vector2 point;
+        bool starts;
+    };
+    for (Case c : {Case{{515, 425}, true}, Case{{765, 475}, true}, Case{{514, 450}, false},
+                   Case{{640, 476}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        ChangeScene(FindScene("MainMenuScene"));
+        ClickWithoutMoving(c.point);
+        EXPECT_EQ(currentScene == FindScene("GameplayScene"), c.starts);
+    }
+}
+
+TEST_F(MainMenuTest, QuitGameSetsTheQuitFlagAndStillLeavesABurst) {
+    ClickWithoutMoving(Vector2{640, 590});
+    EXPECT_TRUE(quitRequested);
+    EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
+    EXPECT_EQ(Menu().clickBursts.size(), 1u);
+    quitRequested = false;
+}
+
+TEST_F(MainMenuTest, AClickOnTheSkyLeavesABurstAtThatPointOfTheWorld) {
+    ClickWithoutMoving(Vector2{100, 100});
+    ASSERT_EQ(Menu().clickBursts.size(), 1u);
+    // At zoom 0.5 around (640, 360), screen point s is world point 2s - (640, 360).
+    const Vector3 at = Menu().clickBursts[0]->transform.translation;
+    EXPECT_FLOAT_EQ(at.x, -440.0f);
+    EXPECT_FLOAT_EQ(at.y, -160.0f);
+    EXPECT_EQ(Menu().clickBursts[0]->particles.size(), 10u);
+}
+
+TEST_F(MainMenuTest, BurstsLiveAndDieIndependentlyKeepingTheirOrder) {
+    for (float x : {100.0f, 200.0f, 300.0f}) {
+        ClickWithoutMoving(Vector2{x, 100});
+        RunFrame();
+    }
+    ASSERT_EQ(Menu().clickBursts.size(), 3u);
+    Particle_PulseOnce* first = Menu().clickBursts[0].get();
+    Particle_PulseOnce* last = Menu().clickBursts[2].get();
+    for (auto& particle : Menu().clickBursts[1]->particles) particle->age = 1.0f;
+    RunFrame();
+    ASSERT_EQ(Menu().clickBursts.size(), 2u);
+    EXPECT_EQ(Menu().clickBursts[0].get(), first);
+    EXPECT_EQ(Menu().clickBursts[1].get(), last);
+    RunFrames(60);  // a burst lives one second
+    EXPECT_TRUE(Menu().clickBursts.empty());
+}
+
+TEST_F(MainMenuTest, TheGlowTrailsThePointerInWorldCoordinates) {
+    fake::MoveMouse(Vector2{1280, 720});
+    RunFrame();
+    const Vector3 at = Menu().cursorEmitter->transform.translation;
+    EXPECT_FLOAT_EQ(at.x, 1920.0f);
+    EXPECT_FLOAT_EQ(at.y, 1080.0f);
+    EXPECT_EQ(Menu().cursorEmitter->particles.size(), 2u);
+    EXPECT_FLOAT_EQ(Menu().cursorEmitter->lifetime, 0.4f);
+}
+
+TEST_F(MainMenuTest, TheLogoBobsTwentyPixelsEveryTwoSeconds) {
+    auto* logo = Menu().FindUIElement<AnimatedTextureImage>("logoImage");
+    ASSERT_NE(logo, nullptr);
+    logo->elapsed = 0.0f;
+    fake::state().frameTime = 0.5f;
+    RunFrame();
+    EXPECT_NEAR(logo->transform.translation.y, 220.0f, 1e-3f);
+    RunFrames(2);
+    EXPECT_NEAR(logo->transform.translation.y, 180.0f, 1e-3f);
+    EXPECT_EQ(logo->transform.translation.x, 640.0f);
+    EXPECT_FLOAT_EQ(logo->size.y, 200.0f);
+    EXPECT_FLOAT_EQ(logo->size.x, 200.0f);  // the fake's logo is square
+}
+
+TEST_F(MainMenuTest, ThePointerOverStartGameGrowsIt) {
+    auto* start = Menu().FindUIElement<Button>("gameStartButton");
+    fake::MoveMouse(Vector2{640, 450});
+    RunFrames(10);
+    EXPECT_NEAR(start->size.x, 300.0f, 1.0f);
+    fake::MoveMouse(Vector2{100, 100});
+    RunFrames(10);
+    EXPECT_NEAR(start->size.x, 250.0f, 1.0f);
+}
+
+}  // namespace
