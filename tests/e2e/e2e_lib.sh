@@ -70,7 +70,8 @@ region_difference() {
   a="$e2e_dir/diff_a.png"; b="$e2e_dir/diff_b.png"
   convert "$1" -crop "$3" +repage "$a"
   convert "$2" -crop "$3" +repage "$b"
-  compare -metric RMSE "$a" "$b" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+  # compare exits with 1 when the images differ, which is the point here.
+  { compare -metric RMSE "$a" "$b" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
 }
 
 # Keeps a screenshot for people to look at when VELKORA_SHOTS names a folder.

@@ -1,0 +1,11 @@
+# ESC ends the game from the credits as from every screen.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+
+start_game
+move_to 640 520
+click_left
+sleep 0.3
+press_key Escape
+code=$(wait_for_exit 3)
+[ "$code" = "0" ] || fail "ESC should end the game from the credits with exit code 0, got: $code"
+echo "PASS"

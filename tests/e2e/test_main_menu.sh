@@ -1,0 +1,37 @@
+# The main menu as a player uses it with a real mouse: "START GAME" grows under the
+# pointer, "CREDITS" opens the credits over a darkened sky, a fresh click comes back,
+# and "QUIT GAME" ends the game at once.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+
+start_button="300x70+490+415"  # "START GAME" with room to grow
+whole_sky="1280x720+0+0"
+
+start_game
+move_to 100 100
+rest=$(screenshot rest)
+move_to 640 450
+hover=$(screenshot hover)
+keep_shot "$hover" menu_hover
+change=$(region_difference "$rest" "$hover" "$start_button")
+awk -v d="$change" 'BEGIN { exit !(d > 0.02) }' || fail "START GAME did not grow under the pointer (difference $change)"
+
+menu_blue=$(region_mean "$rest" "$whole_sky" b)
+move_to 640 520
+click_left
+sleep 0.3  # the overlay fades in over a quarter of a second
+credits=$(screenshot credits)
+keep_shot "$credits" credits
+credits_blue=$(region_mean "$credits" "$whole_sky" b)
+[ "$credits_blue" -lt $((menu_blue - 40)) ] || fail "the credits did not darken the sky (blue $menu_blue -> $credits_blue)"
+
+move_to 200 650
+click_left
+back=$(screenshot back)
+back_blue=$(region_mean "$back" "$whole_sky" b)
+[ "$back_blue" -gt $((credits_blue + 40)) ] || fail "a fresh click did not return to the menu (blue $credits_blue -> $back_blue)"
+
+move_to 640 590
+xdotool mousedown 1 sleep 0.05 mouseup 1
+code=$(wait_for_exit 1)
+[ "$code" = "0" ] || fail "QUIT GAME should end the game with exit code 0 within a second, got: $code"
+echo "PASS"
