@@ -1,0 +1,20 @@
+// Colour panels draw with raylib's integer DrawRectangle; fractional edges are truncated
+// toward zero, never rounded.
+#include "ui/SolidColor.hpp"
+
+#include "ui/Anchor.hpp"
+
+SolidColor::SolidColor(Vector2 position, Vector2 size, Color color) : color(color), size(size) {
+    transform.translation = Vector3{position.x, position.y, 0.0f};
+}
+
+void SolidColor::Draw() {
+    if (!visible) return;
+    if (fillScreen) {
+        DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), color);
+        return;
+    }
+    const Vector2 topLeft = AnchoredTopLeft(*this, size);
+    DrawRectangle(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                  static_cast<int>(size.x), static_cast<int>(size.y), color);
+}
