@@ -1,0 +1,190 @@
+// The font and the retro screen shader with a real OpenGL context (Xvfb in CI): the font
+// loads as the game loads it with every printable ASCII glyph, and the shader compiles,
+// keeps every pixel where it was and only dims the picture a little.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <raylib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AssetTestSupport.hpp"
+
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+constexpr int kFirstPrintable = 32;
+constexpr int kPrintableCount = 95;
+
+std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+}
+
+// Closing the window unloads Mesa's driver, after which LeakSanitizer can no longer name
+// the module that holds the driver's few never-freed bytes, and the suppressions for it
+// stop applying. Pinning every loaded driver module keeps them attributable.
+void PinGraphicsDriverModules() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t path = line.find('/');
+        if (path == std::string::npos) continue;
+        const std::string module = line.substr(path);
+        if (module.find("_dri.so") == std::string::npos &&
+            module.find("libgallium") == std::string::npos) {
+            continue;
+        }
+        dlopen(module.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+// A hidden game-sized window for the tests that need OpenGL.
+class WithWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (Xvfb)";
+        SetTraceLogLevel(LOG_WARNING);
+        SetConfigFlags(FLAG_WINDOW_HIDDEN);
+        InitWindow(kScreenWidth, kScreenHeight, "VELKORA asset test");
+        ASSERT_TRUE(IsWindowReady());
+    }
+    void TearDown() override {
+        if (!IsWindowReady()) return;
+        PinGraphicsDriverModules();
+        CloseWindow();
+    }
+};
+
+// Draws the frame into a screen-sized target the way the game presents its frame: the
+// render texture flipped upright, through the shader when one is given.
+Image Present(const RenderTexture2D& frame, const Shader* shader) {
+    RenderTexture2D screen = LoadRenderTexture(kScreenWidth, kScreenHeight);
+    BeginTextureMode(screen);
+    ClearBackground(BLACK);
+    if (shader != nullptr) BeginShaderMode(*shader);
+    DrawTextureRec(
+        frame.texture,
+        {0, 0, static_cast<float>(frame.texture.width), -static_cast<float>(frame.texture.height)},
+        {0, 0}, WHITE);
+    if (shader != nullptr) EndShaderMode();
+    EndTextureMode();
+    Image image = LoadImageFromTexture(screen.texture);
+    UnloadRenderTexture(screen);
+    return image;
+}
+
+float Brightness(const Image& image, int x, int y) {
+    return Luminance(GetImageColor(image, x, y));
+}
+
+// The brightest pixel within `reach` of (x, y).
+Vector2 BrightestNear(const Image& image, int x, int y, int reach) {
+    Vector2 best{static_cast<float>(x), static_cast<float>(y)};
+    float bestValue = -1.0f;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int px = std::clamp(x + dx, 0, kScreenWidth - 1);
+            const int py = std::clamp(y + dy, 0, kScreenHeight - 1);
+            if (Brightness(image, px, py) > bestValue) {
+                bestValue = Brightness(image, px, py);
+                best = {static_cast<float>(px), static_cast<float>(py)};
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(FontAsset, IsTheDotGothicFontWithEveryPrintableAsciiGlyph) {
+    const std::vector<char> font = ReadBytes(ResourcePath("Font.ttf"));
+    ASSERT_FALSE(font.empty());
+    EXPECT_TRUE(font == ReadBytes(VELKORA_FONT_SOURCE)) << "not a copy of DotGothic16";
+    int glyphCount = 0;
+    GlyphInfo* glyphs =
+        LoadFontData(reinterpret_cast<const unsigned char*>(font.data()),
+                     static_cast<int>(font.size()), 64, nullptr, 0, FONT_DEFAULT, &glyphCount);
+    ASSERT_NE(glyphs, nullptr);
+    ASSERT_EQ(glyphCount, kPrintableCount);
+    for (int i = 0; i < glyphCount; ++i) {
+        const GlyphInfo& glyph = glyphs[i];
+        EXPECT_EQ(glyph.value, kFirstPrintable + i);
+        if (glyph.value == ' ') continue;
+        const auto* coverage = static_cast<const unsigned char*>(glyph.image.data);
+        const int size = glyph.image.width * glyph.image.height;
+        EXPECT_TRUE(coverage != nullptr &&
+                    std::any_of(coverage, coverage + size, [](unsigned char c) { return c > 128; }))
+            << "no ink in glyph '" << static_cast<char>(glyph.value) << "'";
+    }
+    UnloadFontData(glyphs, glyphCount);
+}
+
+TEST_F(WithWindow, FontLoadsAsTheGameLoadsIt) {
+    Font font = LoadFontEx(ResourcePath("Font.ttf").c_str(), 64, nullptr, 0);
+    EXPECT_TRUE(IsFontValid(font));
+    EXPECT_EQ(font.glyphCount, kPrintableCount);
+    EXPECT_GT(MeasureTextEx(font, "START GAME", 20, 0).x, 0.0f);
+    UnloadFont(font);
+}
+
+// Buttons are hit-tested in unscaled screen pixels, so the effect may dim and tint but
+// never move or bend the picture: single bright pixels across the frame, corners
+// included, are still brightest where they were.
+TEST_F(WithWindow, RetroShaderCompilesAndKeepsEveryPixelInPlace) {
+    Shader shader = LoadShader(nullptr, ResourcePath("retro_screen.fs").c_str());
+    ASSERT_TRUE(IsShaderValid(shader));
+    RenderTexture2D frame = LoadRenderTexture(kScreenWidth, kScreenHeight);
+    std::vector<Vector2> dots;
+    for (int y : {2, 181, 360, 539, 717}) {
+        for (int x : {2, 321, 640, 959, 1277})
+            dots.push_back({static_cast<float>(x), static_cast<float>(y)});
+    }
+    BeginTextureMode(frame);
+    ClearBackground(BLACK);
+    for (Vector2 dot : dots)
+        DrawRectangle(static_cast<int>(dot.x), static_cast<int>(dot.y), 1, 1, WHITE);
+    EndTextureMode();
+    Image plain = Present(frame, nullptr);
+    Image shaded = Present(frame, &shader);
+    for (Vector2 dot : dots) {
+        const Vector2 expected =
+            BrightestNear(plain, static_cast<int>(dot.x), static_cast<int>(dot.y), 4);
+        const Vector2 found =
+            BrightestNear(shaded, static_cast<int>(expected.x), static_cast<int>(expected.y), 4);
+        EXPECT_EQ(found.x, expected.x) << "dot at " << dot.x << "," << dot.y;
+        EXPECT_EQ(found.y, expected.y) << "dot at " << dot.x << "," << dot.y;
+        EXPECT_GT(Brightness(shaded, static_cast<int>(found.x), static_cast<int>(found.y)), 100.0f);
+    }
+    UnloadImage(plain);
+    UnloadImage(shaded);
+    UnloadRenderTexture(frame);
+    UnloadShader(shader);
+}
+
+// The effect is subtle: a white frame stays bright everywhere, and nearly untouched in
+// the middle where the game's text is.
+TEST_F(WithWindow, RetroShaderOnlyDimsThePictureSlightly) {
+    Shader shader = LoadShader(nullptr, ResourcePath("retro_screen.fs").c_str());
+    ASSERT_TRUE(IsShaderValid(shader));
+    RenderTexture2D frame = LoadRenderTexture(kScreenWidth, kScreenHeight);
+    BeginTextureMode(frame);
+    ClearBackground(WHITE);
+    EndTextureMode();
+    Image shaded = Present(frame, &shader);
+    float darkest = 255.0f;
+    for (int y = 0; y < kScreenHeight; y += 7) {
+        for (int x = 0; x < kScreenWidth; x += 7)
+            darkest = std::min(darkest, Brightness(shaded, x, y));
+    }
+    EXPECT_GT(darkest, 255.0f * 0.55f);
+    for (int y : {359, 360}) EXPECT_GT(Brightness(shaded, 640, y), 255.0f * 0.85f);
+    UnloadImage(shaded);
+    UnloadRenderTexture(frame);
+    UnloadShader(shader);
+}

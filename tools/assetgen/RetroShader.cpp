@@ -1,0 +1,44 @@
+// Source text of resources/retro_screen.fs.
+#include "RetroShader.hpp"
+
+const char* RetroScreenShaderSource() {
+    return R"glsl(#version 330
+
+// VELKORA retro screen: faint scanlines, a soft vignette and a slight colour fringe.
+// Every pixel stays where it is: buttons are hit-tested in unscaled screen pixels.
+
+in vec2 fragTexCoord;
+in vec4 fragColor;
+
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+
+out vec4 finalColor;
+
+// Every other row of pixels is this much darker.
+const float scanlineDepth = 0.10;
+// The corners are at most this much darker than the centre.
+const float vignetteStrength = 0.28;
+// Red borrows this share from the pixel on its left, blue from the pixel on its right.
+const float fringeShare = 0.3;
+
+void main()
+{
+    vec2 size = vec2(textureSize(texture0, 0));
+    vec2 texel = vec2(1.0/size.x, 0.0);
+    vec4 centre = texture(texture0, fragTexCoord);
+
+    float red = mix(centre.r, texture(texture0, fragTexCoord - texel).r, fringeShare);
+    float blue = mix(centre.b, texture(texture0, fragTexCoord + texel).b, fringeShare);
+    vec3 colour = vec3(red, centre.g, blue);
+
+    float row = floor(fragTexCoord.y*size.y);
+    colour *= 1.0 - scanlineDepth*mod(row, 2.0);
+
+    float fromCentre = length(fragTexCoord - vec2(0.5));
+    colour *= 1.0 - vignetteStrength*smoothstep(0.35, 0.8, fromCentre);
+
+    finalColor = vec4(colour, centre.a)*colDiffuse*fragColor;
+}
+)glsl";
+}

@@ -1,0 +1,132 @@
+// velkora_assetgen: writes every picture, sound, music stream, the font and the retro
+// screen shader the game loads into a resources folder. Runs at build time without a
+// display or GPU, and writes the same bytes on every run. It only ever writes its own
+// files: the high-score file that lives in the same folder is never touched.
+//
+// usage: velkora_assetgen --out DIR --font TTF [--contact-sheet PNG]
+#include <raylib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "ContactSheet.hpp"
+#include "Music.hpp"
+#include "OggWriter.hpp"
+#include "PixelFont.hpp"
+#include "RetroShader.hpp"
+#include "SoundEffects.hpp"
+#include "Textures.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Vorbis quality (−0.1 to 1): effects stay crisp, the long music streams stay small.
+constexpr float kEffectQuality = 0.5f;
+constexpr float kMusicQuality = 0.4f;
+
+struct Options {
+    fs::path outDir;
+    fs::path font;
+    fs::path contactSheet;  // empty: none
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc) throw std::invalid_argument("missing value after " + flag);
+        const std::string value = argv[++i];
+        if (flag == "--out")
+            options.outDir = value;
+        else if (flag == "--font")
+            options.font = value;
+        else if (flag == "--contact-sheet")
+            options.contactSheet = value;
+        else
+            throw std::invalid_argument("unknown option " + flag);
+    }
+    if (options.outDir.empty() || options.font.empty()) {
+        throw std::invalid_argument(
+            "usage: velkora_assetgen --out DIR --font TTF [--contact-sheet PNG]");
+    }
+    return options;
+}
+
+void CopyFont(const Options& options) {
+    if (!fs::is_regular_file(options.font)) {
+        throw std::runtime_error("the font " + options.font.string() +
+                                 " is missing: install Debian's fonts-dotgothic16");
+    }
+    fs::copy_file(options.font, options.outDir / "Font.ttf", fs::copy_options::overwrite_existing);
+}
+
+void WriteTextures(const Options& options, const PixelFont& font) {
+    const std::vector<TextureAsset> textures = MakeAllTextures(font);
+    for (const TextureAsset& texture : textures) {
+        const fs::path path = options.outDir / texture.fileName;
+        if (!texture.picture.ExportPng(path.string())) {
+            throw std::runtime_error("cannot write " + path.string());
+        }
+    }
+    if (!options.contactSheet.empty() &&
+        !MakeContactSheet(textures, font).ExportPng(options.contactSheet.string())) {
+        throw std::runtime_error("cannot write " + options.contactSheet.string());
+    }
+}
+
+void WriteSounds(const Options& options) {
+    for (const SoundAsset& sound : MakeAllSounds()) {
+        WriteOggMono((options.outDir / sound.fileName).string(), sound.samples, kEffectQuality);
+    }
+}
+
+void WriteMusic(const Options& options) {
+    for (const MusicAsset& music : MakeAllMusic()) {
+        const std::string path = (options.outDir / music.fileName).string();
+        if (music.stereo) {
+            WriteOggStereo(path, music.channels.left, music.channels.right, kMusicQuality);
+        } else {
+            WriteOggMono(path, music.channels.left, kEffectQuality);
+        }
+    }
+}
+
+void WriteShader(const Options& options) {
+    const fs::path path = options.outDir / "retro_screen.fs";
+    std::ofstream file(path, std::ios::binary);
+    file << RetroScreenShaderSource();
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+void GenerateAll(const Options& options) {
+    fs::create_directories(options.outDir);
+    CopyFont(options);
+    const PixelFont font(options.font.string());
+    WriteTextures(options, font);
+    WriteSounds(options);
+    WriteMusic(options);
+    WriteShader(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetTraceLogLevel(LOG_WARNING);
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        const Options options = ParseOptions(argc, argv);
+        GenerateAll(options);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("velkora_assetgen: wrote the game's assets to %s in %.1f s\n",
+                    options.outDir.string().c_str(), took.count());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velkora_assetgen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
