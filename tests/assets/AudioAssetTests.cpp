@@ -79,9 +79,18 @@ TEST(AudioAssets, EverySoundIsMono44kHzAndAsLongAsItsUseAllows) {
     }
 }
 
-// The menu and combat music are long stereo pieces; the engine is a short drone; the gun
-// loop holds whole shots of 0.05 s each, the fighter's fire interval.
-TEST(AudioAssets, MusicStreamsHaveTheirShapes) {
+// The game opens these as streams that loop. The menu and combat music are long stereo
+// pieces; the engine is a short drone; the gun loop holds whole shots of 0.05 s each,
+// the fighter's fire interval.
+TEST(AudioAssets, MusicStreamsOpenAsLoopsOfTheirShape) {
+    for (const std::string& file : MusicFiles()) {
+        SCOPED_TRACE(file);
+        Music stream = LoadMusicStream(ResourcePath(file).c_str());
+        EXPECT_TRUE(IsMusicValid(stream));
+        EXPECT_TRUE(stream.looping);
+        EXPECT_EQ(stream.frameCount, LoadAudio(file).Frames());
+        UnloadMusicStream(stream);
+    }
     for (const std::string file : {"music.ogg", "wave.ogg"}) {
         SCOPED_TRACE(file);
         const Audio music = LoadAudio(file);

@@ -99,9 +99,9 @@ const Puff& OwnerPuff(const CloudShape& shape, float x, float y) {
     return *owner;
 }
 
-// Sun from the upper left: the crown of every puff catches a brighter highlight, its
-// underside falls into a cool grey, and the flat base is grey all along, in flat
-// pixel-art bands. Even the highlight stays partly see-through.
+// Sun from the upper left: the crown of every puff catches a brighter highlight, the
+// undersides along the cloud's lower rim fall into a cool grey, and the flat base is
+// grey all along, in flat pixel-art bands. Even the highlight stays partly see-through.
 Color CloudColor(const CloudShape& shape, int x, int y) {
     const float cx = x + 0.5f;
     const float cy = y + 0.5f;
@@ -111,7 +111,8 @@ Color CloudColor(const CloudShape& shape, int x, int y) {
     const Puff& puff = OwnerPuff(shape, cx, cy);
     const float up = (cy - puff.y) / puff.radius;
     const float across = (cx - puff.x) / puff.radius;
-    if (cy > shape.flatBottom - 3.0f || up > 0.45f) {
+    const bool nearUnderside = Density(shape, cx, cy + 4.0f) <= 0.12f;
+    if (cy > shape.flatBottom - 3.0f || (up > 0.45f && nearUnderside)) {
         return palette::WithAlpha(palette::kSilver, kBodyOpacity + 0.1f);
     }
     if (up < -0.45f && across < 0.25f) return palette::WithAlpha(palette::kWhite, kCrownOpacity);
