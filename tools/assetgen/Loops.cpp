@@ -41,60 +41,43 @@ void AddThrob(Samples& samples) {
     }
 }
 
+// One shot: a bright crack of noise, a low thump and the clack of the action, each a
+// little different from the shot before.
 Samples GunShot(Rng& rng, uint32_t seed) {
     const float variation = rng.Range(0.92f, 1.08f);
+    const Envelope snap = Shape(0.0005f, 0.035f, 0.0f, 0.005f);
     Samples shot;
-    Voice crack = SteadyVoice(Waveform::Noise, kWhiteNoiseHz, 0.002, 0.8f * variation);
-    crack.envelope.decay = 0.035f;
-    crack.envelope.sustain = 0.0f;
-    crack.envelope.attack = 0.0005f;
-    crack.envelope.release = 0.005f;
-    crack.seconds = 0.04f;
-    crack.lowpassHz = 6000.0f * variation;
-    crack.lowpassEndHz = 1500.0f;
-    crack.seed = seed;
-    AddVoice(shot, crack, 0.0);
-    Voice thump = crack;
-    thump.wave = Waveform::Sine;
-    thump.startHz = 180.0f * variation;
-    thump.endHz = 60.0f;
-    thump.lowpassHz = 0.0f;
-    thump.gain = 0.7f;
-    AddVoice(shot, thump, 0.0);
-    Voice action = thump;
-    action.wave = Waveform::Square;
-    action.startHz = action.endHz = 95.0f;
-    action.seconds = 0.02f;
-    action.envelope.decay = 0.02f;
-    action.gain = 0.2f;
-    AddVoice(shot, action, 0.0);
+    AddVoice(shot,
+             Seeded(Filtered(Note(Waveform::Noise, kWhiteNoiseHz, 0.04f, snap, 0.8f * variation),
+                             6000.0f * variation, 1500.0f),
+                    seed),
+             0.0);
+    AddVoice(shot, Glide(Waveform::Sine, 0.04f, 180.0f * variation, 60.0f, snap, 0.7f), 0.0);
+    AddVoice(shot, Note(Waveform::Square, 95.0f, 0.02f, Shape(0.0005f, 0.02f, 0.0f, 0.005f), 0.2f),
+             0.0);
     return shot;
+}
+
+// A steady layer of the engine drone, low-passed at the given cutoff (0: unfiltered).
+Voice DroneLayer(Waveform wave, float hz, float gain, float lowpassHz, uint32_t seed = 1) {
+    const double seconds = kEngineSeconds + kEngineCrossfadeSeconds;
+    return Seeded(Filtered(SteadyVoice(wave, hz, seconds, gain), lowpassHz, lowpassHz), seed);
 }
 
 }  // namespace
 
 Samples MakeEngineLoop() {
     // Every tone completes whole cycles in two seconds, and the noise is cross-faded,
-    // so the drone has no seam.
-    const double recordSeconds = kEngineSeconds + kEngineCrossfadeSeconds;
+    // so the drone has no seam. Layers: the body, a sub rumble, the turbine whine, the
+    // roar of the jet and a grainy rumble under it.
     Samples drone;
-    Voice body = SteadyVoice(Waveform::Saw, 55.0f, recordSeconds, 0.5f);
-    body.lowpassHz = body.lowpassEndHz = 500.0f;
-    AddVoice(drone, body, 0.0);
-    Voice sub = SteadyVoice(Waveform::Square, 27.5f, recordSeconds, 0.35f);
-    sub.lowpassHz = sub.lowpassEndHz = 200.0f;
-    AddVoice(drone, sub, 0.0);
-    AddVoice(drone, SteadyVoice(Waveform::Sine, 1320.0f, recordSeconds, 0.06f), 0.0);
-    AddVoice(drone, SteadyVoice(Waveform::Sine, 1980.0f, recordSeconds, 0.025f), 0.0);
-    Voice roar = SteadyVoice(Waveform::Noise, kWhiteNoiseHz, recordSeconds, 0.35f);
-    roar.lowpassHz = roar.lowpassEndHz = 1800.0f;
-    roar.highpassHz = 200.0f;
-    roar.seed = 51;
-    AddVoice(drone, roar, 0.0);
-    Voice rumble = SteadyVoice(Waveform::Noise, 40.0f, recordSeconds, 0.4f);
-    rumble.lowpassHz = rumble.lowpassEndHz = 150.0f;
-    rumble.seed = 52;
-    AddVoice(drone, rumble, 0.0);
+    AddVoice(drone, DroneLayer(Waveform::Saw, 55.0f, 0.5f, 500.0f), 0.0);
+    AddVoice(drone, DroneLayer(Waveform::Square, 27.5f, 0.35f, 200.0f), 0.0);
+    AddVoice(drone, DroneLayer(Waveform::Sine, 1320.0f, 0.06f, 0.0f), 0.0);
+    AddVoice(drone, DroneLayer(Waveform::Sine, 1980.0f, 0.025f, 0.0f), 0.0);
+    const Voice roar = DroneLayer(Waveform::Noise, kWhiteNoiseHz, 0.35f, 1800.0f, 51);
+    AddVoice(drone, HighPassed(roar, 200.0f), 0.0);
+    AddVoice(drone, DroneLayer(Waveform::Noise, 40.0f, 0.4f, 150.0f, 52), 0.0);
     AddThrob(drone);
     Samples loop = CrossfadeLoop(drone, static_cast<size_t>(SecondsToSamples(kEngineSeconds)),
                                  static_cast<size_t>(SecondsToSamples(kEngineCrossfadeSeconds)));

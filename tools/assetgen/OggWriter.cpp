@@ -67,7 +67,7 @@ private:
         ogg_stream_packetin(&stream, &identification);
         ogg_stream_packetin(&stream, &commentPacket);
         ogg_stream_packetin(&stream, &codebooks);
-        // The audio must start on a fresh page, as the Ogg Vorbis specification asks.
+        // Ogg Vorbis wants the audio to begin on a fresh page after the three headers.
         ogg_page page;
         while (ogg_stream_flush(&stream, &page) != 0) WritePage(page);
     }
