@@ -10,13 +10,16 @@ public:
         float low, band, high;
     };
 
-    Outputs Process(float input, float cutoffHz, float q, float sampleRate) {
+    void SetCutoff(float cutoffHz, float q, float sampleRate) {
         const float limited = std::fmin(cutoffHz, sampleRate * 0.45f);
         const float g = std::tan(3.14159265f * limited / sampleRate);
-        const float k = 1.0f / q;
-        const float a1 = 1.0f / (1.0f + g * (g + k));
-        const float a2 = g * a1;
-        const float a3 = g * a2;
+        k = 1.0f / q;
+        a1 = 1.0f / (1.0f + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+
+    Outputs Process(float input) {
         const float v3 = input - ic2;
         const float v1 = a1 * ic1 + a2 * v3;
         const float v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -26,6 +29,7 @@ public:
     }
 
 private:
+    float k = 1.0f, a1 = 1.0f, a2 = 0.0f, a3 = 0.0f;
     float ic1 = 0.0f;
     float ic2 = 0.0f;
 };

@@ -98,10 +98,9 @@ Samples MakeGunLoop() {
 }
 
 std::vector<MusicAsset> MakeAllMusic() {
-    std::vector<MusicAsset> music;
-    music.push_back({"wave.ogg", MakeMenuMusic(), true});
-    music.push_back({"music.ogg", MakeCombatMusic(), true});
-    music.push_back({"fighter_engine.ogg", {MakeEngineLoop(), {}}, false});
-    music.push_back({"gun.ogg", {MakeGunLoop(), {}}, false});
-    return music;
+    auto mono = [](Samples (*make)()) { return [make] { return StereoSamples{make(), {}}; }; };
+    return {{"wave.ogg", true, MakeMenuMusic},
+            {"music.ogg", true, MakeCombatMusic},
+            {"fighter_engine.ogg", false, mono(MakeEngineLoop)},
+            {"gun.ogg", false, mono(MakeGunLoop)}};
 }

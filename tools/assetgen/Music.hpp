@@ -2,15 +2,18 @@
 // Every one loops without a click: its last sample flows into its first.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Sequencer.hpp"
 
+// A stream by file name and the function that renders it; the streams are independent,
+// so they can be rendered side by side.
 struct MusicAsset {
     std::string fileName;  // inside resources/
-    StereoSamples channels;
-    bool stereo = true;  // mono streams use the left channel only
+    bool stereo = true;    // mono streams use the left channel only
+    std::function<StereoSamples()> render;
 };
 
 // Songs.cpp

@@ -74,8 +74,24 @@ private:
 constexpr float kNoiseRateFactor = 16.0f;
 
 float Glide(float from, float to, float t) {
-    return from * std::pow(to / from, t);
+    return from == to ? from : from * std::pow(to / from, t);
 }
+
+// The voice's pitch at time t: its glide, then its vibrato.
+float PitchAt(const Voice& voice, float slideSeconds, float t) {
+    const float hz = Glide(voice.startHz, voice.endHz, std::fmin(t / slideSeconds, 1.0f));
+    if (voice.vibratoSemitones == 0.0f) return hz;
+    return hz * SemitonesToRatio(voice.vibratoSemitones * std::sin(kTwoPi * voice.vibratoHz * t));
+}
+
+// The low-pass cutoff glides over the whole sound.
+float CutoffAt(const Voice& voice, float t) {
+    const float end = voice.lowpassEndHz > 0.0f ? voice.lowpassEndHz : voice.lowpassHz;
+    return Glide(voice.lowpassHz, end, t / voice.TotalSeconds());
+}
+
+// A sweeping cutoff is recomputed every so many samples: far too fast to hear as steps.
+constexpr size_t kFilterUpdateInterval = 16;
 
 }  // namespace
 
@@ -101,17 +117,15 @@ Samples RenderVoice(const Voice& voice) {
     StateVariableFilter lowpass;
     OnePole highpass(std::fmax(voice.highpassHz, 1.0f), kSampleRate);
     const float slide = voice.slideSeconds > 0.0f ? voice.slideSeconds : voice.TotalSeconds();
-    const float lowpassEnd = voice.lowpassEndHz > 0.0f ? voice.lowpassEndHz : voice.lowpassHz;
     const float rateFactor = voice.wave == Waveform::Noise ? kNoiseRateFactor : 1.0f;
     for (size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / kSampleRate;
-        const float progress = std::fmin(t / slide, 1.0f);
-        float hz = Glide(voice.startHz, voice.endHz, progress);
-        hz *= SemitonesToRatio(voice.vibratoSemitones * std::sin(kTwoPi * voice.vibratoHz * t));
-        float value = oscillator.Next(hz * rateFactor, voice.duty);
+        float value = oscillator.Next(PitchAt(voice, slide, t) * rateFactor, voice.duty);
         if (voice.lowpassHz > 0.0f) {
-            const float cutoff = Glide(voice.lowpassHz, lowpassEnd, t / voice.TotalSeconds());
-            value = lowpass.Process(value, cutoff, voice.resonance, kSampleRate).low;
+            if (i % kFilterUpdateInterval == 0) {
+                lowpass.SetCutoff(CutoffAt(voice, t), voice.resonance, kSampleRate);
+            }
+            value = lowpass.Process(value).low;
         }
         if (voice.highpassHz > 0.0f) value = highpass.HighPass(value);
         out[i] = value * voice.envelope.Level(t, voice.seconds) * voice.gain;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -85,15 +87,26 @@ void WriteSounds(const Options& options) {
     }
 }
 
-void WriteMusic(const Options& options) {
-    for (const MusicAsset& music : MakeAllMusic()) {
-        const std::string path = (options.outDir / music.fileName).string();
-        if (music.stereo) {
-            WriteOggStereo(path, music.channels.left, music.channels.right, kMusicQuality);
-        } else {
-            WriteOggMono(path, music.channels.left, kEffectQuality);
-        }
+void WriteMusicStream(const Options& options, const MusicAsset& music) {
+    const std::string path = (options.outDir / music.fileName).string();
+    const StereoSamples channels = music.render();
+    if (music.stereo) {
+        WriteOggStereo(path, channels.left, channels.right, kMusicQuality);
+    } else {
+        WriteOggMono(path, channels.left, kEffectQuality);
     }
+}
+
+// The long music streams take most of the generation time; each is rendered and encoded
+// on a thread of its own. Every stream's bytes depend on nothing but its own render.
+void WriteMusic(const Options& options) {
+    const std::vector<MusicAsset> streams = MakeAllMusic();
+    std::vector<std::future<void>> jobs;
+    for (const MusicAsset& music : streams) {
+        jobs.push_back(
+            std::async(std::launch::async, WriteMusicStream, std::cref(options), std::cref(music)));
+    }
+    for (std::future<void>& job : jobs) job.get();
 }
 
 void WriteShader(const Options& options) {
