@@ -1,7 +1,6 @@
 // The font and the retro screen shader with a real OpenGL context (Xvfb in CI): the font
 // loads as the game loads it with every printable ASCII glyph, and the shader compiles,
 // keeps every pixel where it was and only dims the picture a little.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <raylib.h>
 
@@ -26,24 +25,6 @@ std::vector<char> ReadBytes(const std::string& path) {
     return std::vector<char>(std::istreambuf_iterator<char>(file), {});
 }
 
-// Closing the window unloads Mesa's driver, after which LeakSanitizer can no longer name
-// the module that holds the driver's few never-freed bytes, and the suppressions for it
-// stop applying. Pinning every loaded driver module keeps them attributable.
-void PinGraphicsDriverModules() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        const size_t path = line.find('/');
-        if (path == std::string::npos) continue;
-        const std::string module = line.substr(path);
-        if (module.find("_dri.so") == std::string::npos &&
-            module.find("libgallium") == std::string::npos) {
-            continue;
-        }
-        dlopen(module.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
 // A hidden game-sized window for the tests that need OpenGL.
 class WithWindow : public ::testing::Test {
 protected:
@@ -56,7 +37,6 @@ protected:
     }
     void TearDown() override {
         if (!IsWindowReady()) return;
-        PinGraphicsDriverModules();
         CloseWindow();
     }
 };

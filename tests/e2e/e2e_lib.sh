@@ -39,17 +39,18 @@ start_game() {
   sleep 1  # let the first frames be drawn
 }
 
-# Waits up to $1 seconds for the game to end; prints its exit code.
+# Waits up to $1 seconds for the game to end and sets exit_code to its exit status, or to
+# "still running". Runs in this shell, not a subshell: only this shell can reap the game.
 wait_for_exit() {
   local deadline=$(( $(date +%s%N) + ${1%.*}000000000 ))
+  exit_code="still running"
   while kill -0 "$e2e_pid" 2>/dev/null; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || { echo "still running"; return 0; }
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 0
     sleep 0.05
   done
-  local code=0
-  wait "$e2e_pid" || code=$?
+  exit_code=0
+  wait "$e2e_pid" || exit_code=$?
   e2e_pid=""
-  echo "$code"
 }
 
 move_to() { xdotool mousemove "$1" "$2"; sleep 0.2; }

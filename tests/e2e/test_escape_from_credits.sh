@@ -6,6 +6,6 @@ move_to 640 520
 click_left
 sleep 0.3
 press_key Escape
-code=$(wait_for_exit 3)
-[ "$code" = "0" ] || fail "ESC should end the game from the credits with exit code 0, got: $code"
+wait_for_exit 3
+[ "$exit_code" = "0" ] || fail "ESC should end the game from the credits with exit code 0, got: $exit_code"
 echo "PASS"

@@ -32,6 +32,6 @@ back_blue=$(region_mean "$back" "$whole_sky" b)
 
 move_to 640 590
 xdotool mousedown 1 sleep 0.05 mouseup 1
-code=$(wait_for_exit 1)
-[ "$code" = "0" ] || fail "QUIT GAME should end the game with exit code 0 within a second, got: $code"
+wait_for_exit 1
+[ "$exit_code" = "0" ] || fail "QUIT GAME should end the game with exit code 0 within a second, got: $exit_code"
 echo "PASS"

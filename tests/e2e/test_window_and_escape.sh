@@ -12,6 +12,6 @@ keep_shot "$(screenshot menu)" startup
 
 move_to 640 300  # keyboard focus follows the pointer under a bare X server
 press_key Escape
-code=$(wait_for_exit 3)
-[ "$code" = "0" ] || fail "ESC should end the game with exit code 0, got: $code"
+wait_for_exit 3
+[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
 echo "PASS"
