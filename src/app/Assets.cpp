@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kFontSize = 64;
 
-Font LoadGameFont() { return LoadFontEx("resources/Font.ttf", kFontSize, nullptr, 0); }
+Font LoadGameFont() {
+    return LoadFontEx("resources/Font.ttf", kFontSize, nullptr, 0);
+}
 
 void LoadFirstSounds(GameplayResource& r) {
     r.hitSound = LoadSound("resources/hit.ogg");
@@ -65,10 +67,9 @@ void LoadTargetHitSounds(GameplayResource& r) {
 void UnloadSounds() {
     const GameplayResource& r = gameplayResource;
     UnloadSound(defaultData.clickSound);
-    for (Sound sound : {r.hitSound, r.randomSound, r.clashSound, r.launchedSound,
-                        r.boomSmallSound, r.alertSound, r.beepSound, r.enterSound,
-                        r.largeExplosionSound, r.flareSound, r.targetDestroyedSound,
-                        r.scoringSound, r.newHiscoreSound}) {
+    for (Sound sound : {r.hitSound, r.randomSound, r.clashSound, r.launchedSound, r.boomSmallSound,
+                        r.alertSound, r.beepSound, r.enterSound, r.largeExplosionSound,
+                        r.flareSound, r.targetDestroyedSound, r.scoringSound, r.newHiscoreSound}) {
         UnloadSound(sound);
     }
     for (Sound sound : r.targetHitSounds) UnloadSound(sound);
@@ -76,10 +77,10 @@ void UnloadSounds() {
 
 void UnloadTextures() {
     const GameplayResource& r = gameplayResource;
-    for (Texture2D texture : {r.controlTexture, logoTexture, defaultData.buttonTexture,
-                              r.targetCruiserTexture, r.targetAwacsTexture, r.bulletTexture,
-                              r.enemyFighterTexture, r.flareParticleTexture, r.flareUITexture,
-                              r.fighterUITexture}) {
+    for (Texture2D texture :
+         {r.controlTexture, logoTexture, defaultData.buttonTexture, r.targetCruiserTexture,
+          r.targetAwacsTexture, r.bulletTexture, r.enemyFighterTexture, r.flareParticleTexture,
+          r.flareUITexture, r.fighterUITexture}) {
         UnloadTexture(texture);
     }
     for (Texture2D texture : r.fighterTextures) UnloadTexture(texture);

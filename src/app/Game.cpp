@@ -32,11 +32,13 @@ void CreateScenes() {
         [] { quitRequested = true; });
     scenes["GameplayScene"] = std::make_unique<GameplayScene>(
         defaultData, gameplayResource, cameraObject.get(), cloudGenerator.get());
-    scenes["CreditScene"] = std::make_unique<CreditScene>(defaultData, logoTexture,
-                                                          cameraObject.get(), GoTo("MainMenuScene"));
+    scenes["CreditScene"] = std::make_unique<CreditScene>(
+        defaultData, logoTexture, cameraObject.get(), GoTo("MainMenuScene"));
 }
 
-bool MouseMoved() { return !(FloatEquals(mouseDelta.x, 0.0f) && FloatEquals(mouseDelta.y, 0.0f)); }
+bool MouseMoved() {
+    return !(FloatEquals(mouseDelta.x, 0.0f) && FloatEquals(mouseDelta.y, 0.0f));
+}
 
 void PresentThroughShader() {
     const Texture2D& frame = renderTarget.texture;
@@ -59,8 +61,8 @@ void InitGame() {
     SetTargetFPS(kTargetFps);
     renderTarget = LoadRenderTexture(kScreenWidth, kScreenHeight);
     cameraObject = std::make_unique<CameraObject>();
-    cloudGenerator = std::make_unique<CloudGenerator>(cloudTextures,
-                                                      &cameraObject->transform.translation);
+    cloudGenerator =
+        std::make_unique<CloudGenerator>(cloudTextures, &cameraObject->transform.translation);
     CreateScenes();
     scenes["MainMenuScene"]->music = menuMusic;
     currentScene = scenes["MainMenuScene"].get();

@@ -14,8 +14,8 @@ float MirrorAcross(float centre, float value) {
 
 }  // namespace
 
-GeneratedClouds::GeneratedClouds(Vector2 position, Texture2D texture, float size,
-                                 float driftSpeed, Vector2 driftDirection)
+GeneratedClouds::GeneratedClouds(Vector2 position, Texture2D texture, float size, float driftSpeed,
+                                 Vector2 driftDirection)
     : GameObject(position, Vector2{size, size}),
       texture(texture),
       driftSpeed(driftSpeed),
@@ -46,8 +46,8 @@ CloudGenerator::CloudGenerator(const Texture2D (&textures)[3], const Vector3* ta
         const Vector2 position = RandomPointAroundScatterCenter();
         const Texture2D texture = cloudTextures[GetRandomValue(0, 2)];
         const float size = static_cast<float>(GetRandomValue(600, 900));
-        clouds.push_back(std::make_unique<GeneratedClouds>(position, texture, size, driftSpeed,
-                                                           driftDirection));
+        clouds.push_back(
+            std::make_unique<GeneratedClouds>(position, texture, size, driftSpeed, driftDirection));
     }
 }
 

@@ -7,8 +7,9 @@ namespace {
 constexpr Vector2 kScreenCentre{640.0f, 360.0f};
 constexpr float kShakeDecayPerTick = 0.9f;
 constexpr float kShakeSnapBelow = 0.01f;
-constexpr double kShakeTurnRate = 50.0;       // radians per second of the circular wobble
-constexpr float kZoomRetainedPerTick = 0.99f;  // 1 % of the gap to the wanted zoom closes per 1/60 s
+constexpr double kShakeTurnRate = 50.0;  // radians per second of the circular wobble
+constexpr float kZoomRetainedPerTick =
+    0.99f;  // 1 % of the gap to the wanted zoom closes per 1/60 s
 
 }  // namespace
 

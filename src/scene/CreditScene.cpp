@@ -30,7 +30,8 @@ CreditScene::CreditScene(DefaultData& data, Texture2D logo, CameraObject* /*came
 void CreditScene::CreateBackground() {
     // The overlay darkens quickly at first, then settles at alpha 170.
     auto fadeIn = [](AnimatedSolidColor& overlay, float progress) {
-        overlay.color.a = static_cast<unsigned char>(CircularEaseOut(progress, 0.0f, kOverlayAlpha, 1.0f));
+        overlay.color.a =
+            static_cast<unsigned char>(CircularEaseOut(progress, 0.0f, kOverlayAlpha, 1.0f));
     };
     auto background = std::make_unique<AnimatedSolidColor>(
         Vector2{0.0f, 0.0f}, Vector2{1280.0f, 720.0f}, kOverlay, kFadeSeconds, false, fadeIn);

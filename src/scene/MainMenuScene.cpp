@@ -20,8 +20,7 @@ constexpr int kBurstParticles = 10;
 }  // namespace
 
 MainMenuScene::MainMenuScene(DefaultData& data, Texture2D logo, CameraObject* cameraObject,
-                             std::function<void()> startAction,
-                             std::function<void()> creditsAction,
+                             std::function<void()> startAction, std::function<void()> creditsAction,
                              std::function<void()> quitAction)
     : Scene(data),
       logo(logo),
@@ -80,8 +79,8 @@ void MainMenuScene::CreateLogo() {
         image.transform.translation.y =
             logoPosition.y + kLogoBobHeight * sinf(2.0f * PI * progress);
     };
-    auto image = std::make_unique<AnimatedTextureImage>(logoPosition, logo, WHITE,
-                                                        kLogoBobSeconds, true, bob);
+    auto image = std::make_unique<AnimatedTextureImage>(logoPosition, logo, WHITE, kLogoBobSeconds,
+                                                        true, bob);
     image->playing = true;
     image->elapsed = 0.0f;
     image->size = Vector2{image->aspectRatio * kLogoHeight, kLogoHeight};

@@ -55,6 +55,10 @@ void Scene::DrawWorld() {
     DrawInLayerOrder(gameObjects);
 }
 
-void Scene::DrawUI() { DrawInLayerOrder(uiElements); }
+void Scene::DrawUI() {
+    DrawInLayerOrder(uiElements);
+}
 
-void Scene::ClearGameObjects() { gameObjects.clear(); }
+void Scene::ClearGameObjects() {
+    gameObjects.clear();
+}

@@ -22,7 +22,9 @@ unsigned g_nextId = 1;
 std::map<unsigned, std::string> g_texturePaths;
 std::deque<std::string> g_audioHandles;
 
-void Log(DrawCall call) { g_state.draws.push_back(std::move(call)); }
+void Log(DrawCall call) {
+    g_state.draws.push_back(std::move(call));
+}
 
 void LogAudio(const char* function, const std::string& asset, float value = 0.0f) {
     g_state.audio.push_back(AudioCall{function, asset, value});
@@ -53,16 +55,20 @@ std::string AudioPath(const rAudioBuffer* buffer) {
     return *reinterpret_cast<const std::string*>(buffer);
 }
 
-void Record(std::vector<std::string>& order, const std::string& path) { order.push_back(path); }
+void Record(std::vector<std::string>& order, const std::string& path) {
+    order.push_back(path);
+}
 
 }  // namespace
 
 bool AssetCounts::operator==(const AssetCounts& o) const {
-    return textures == o.textures && sounds == o.sounds && music == o.music &&
-           fonts == o.fonts && shaders == o.shaders && renderTextures == o.renderTextures;
+    return textures == o.textures && sounds == o.sounds && music == o.music && fonts == o.fonts &&
+           shaders == o.shaders && renderTextures == o.renderTextures;
 }
 
-State& state() { return g_state; }
+State& state() {
+    return g_state;
+}
 
 void Reset() {
     g_state = State{};
@@ -111,8 +117,12 @@ std::string PathOf(Texture2D texture) {
     auto it = g_texturePaths.find(texture.id);
     return it == g_texturePaths.end() ? "" : it->second;
 }
-std::string PathOf(Sound sound) { return AudioPath(sound.stream.buffer); }
-std::string PathOf(Music music) { return AudioPath(music.stream.buffer); }
+std::string PathOf(Sound sound) {
+    return AudioPath(sound.stream.buffer);
+}
+std::string PathOf(Music music) {
+    return AudioPath(music.stream.buffer);
+}
 
 std::vector<DrawCall> DrawsOf(const std::string& function) {
     std::vector<DrawCall> result;
@@ -146,28 +156,44 @@ void InitWindow(int width, int height, const char* title) {
     fake::g_screenHeight = height;
     fake::Log({.function = "InitWindow", .text = title ? title : ""});
 }
-void CloseWindow(void) { g_state.windowOpen = false; }
+void CloseWindow(void) {
+    g_state.windowOpen = false;
+}
 bool WindowShouldClose(void) {
     const bool closeTime =
         g_state.closeAfterFrames >= 0 && g_state.framesPresented >= g_state.closeAfterFrames;
     return g_state.windowShouldClose || closeTime;
 }
-int GetScreenWidth(void) { return fake::g_screenWidth; }
-int GetScreenHeight(void) { return fake::g_screenHeight; }
-void SetTargetFPS(int fps) { g_state.targetFps = fps; }
-float GetFrameTime(void) { return g_state.frameTime; }
-double GetTime(void) { return g_state.time; }
+int GetScreenWidth(void) {
+    return fake::g_screenWidth;
+}
+int GetScreenHeight(void) {
+    return fake::g_screenHeight;
+}
+void SetTargetFPS(int fps) {
+    g_state.targetFps = fps;
+}
+float GetFrameTime(void) {
+    return g_state.frameTime;
+}
+double GetTime(void) {
+    return g_state.time;
+}
 void SetTraceLogLevel(int) {}
 void TraceLog(int, const char*, ...) {}
 
-void BeginDrawing(void) { fake::Log({.function = "BeginDrawing"}); }
+void BeginDrawing(void) {
+    fake::Log({.function = "BeginDrawing"});
+}
 // Like raylib, the end of a frame moves time on and polls fresh input.
 void EndDrawing(void) {
     g_state.framesPresented++;
     fake::NextFrame();
 }
 
-const char* GetApplicationDirectory(void) { return g_state.applicationDirectory.c_str(); }
+const char* GetApplicationDirectory(void) {
+    return g_state.applicationDirectory.c_str();
+}
 bool ChangeDirectory(const char* dir) {
     g_state.workingDirectory = dir ? dir : "";
     return true;
@@ -196,27 +222,51 @@ unsigned char* LoadFileData(const char* fileName, int* dataSize) {
     *dataSize = static_cast<int>(bytes.size());
     return data;
 }
-void UnloadFileData(unsigned char* data) { std::free(data); }
+void UnloadFileData(unsigned char* data) {
+    std::free(data);
+}
 bool SaveFileData(const char* fileName, void* data, int dataSize) {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(static_cast<const char*>(data), dataSize);
     return static_cast<bool>(out);
 }
-bool FileExists(const char* fileName) { return static_cast<bool>(std::ifstream(fileName)); }
+bool FileExists(const char* fileName) {
+    return static_cast<bool>(std::ifstream(fileName));
+}
 
 // ---- Input ----
 
-bool IsKeyPressed(int key) { return g_state.keysPressed.count(key) > 0; }
-bool IsKeyDown(int key) { return g_state.keysDown.count(key) > 0; }
-bool IsKeyReleased(int key) { return g_state.keysReleased.count(key) > 0; }
-bool IsKeyUp(int key) { return !IsKeyDown(key); }
-bool IsMouseButtonPressed(int button) { return g_state.buttonsPressed.count(button) > 0; }
-bool IsMouseButtonDown(int button) { return g_state.buttonsDown.count(button) > 0; }
-bool IsMouseButtonReleased(int button) { return g_state.buttonsReleased.count(button) > 0; }
-bool IsMouseButtonUp(int button) { return !IsMouseButtonDown(button); }
-Vector2 GetMousePosition(void) { return g_state.mousePosition; }
-Vector2 GetMouseDelta(void) { return g_state.mouseDelta; }
+bool IsKeyPressed(int key) {
+    return g_state.keysPressed.count(key) > 0;
+}
+bool IsKeyDown(int key) {
+    return g_state.keysDown.count(key) > 0;
+}
+bool IsKeyReleased(int key) {
+    return g_state.keysReleased.count(key) > 0;
+}
+bool IsKeyUp(int key) {
+    return !IsKeyDown(key);
+}
+bool IsMouseButtonPressed(int button) {
+    return g_state.buttonsPressed.count(button) > 0;
+}
+bool IsMouseButtonDown(int button) {
+    return g_state.buttonsDown.count(button) > 0;
+}
+bool IsMouseButtonReleased(int button) {
+    return g_state.buttonsReleased.count(button) > 0;
+}
+bool IsMouseButtonUp(int button) {
+    return !IsMouseButtonDown(button);
+}
+Vector2 GetMousePosition(void) {
+    return g_state.mousePosition;
+}
+Vector2 GetMouseDelta(void) {
+    return g_state.mouseDelta;
+}
 
 // ---- Cameras and render modes ----
 
@@ -235,21 +285,32 @@ Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera) {
 }
 
 Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera) {
-    Vector3 screen = Vector3Transform(Vector3{position.x, position.y, 0}, GetCameraMatrix2D(camera));
+    Vector3 screen =
+        Vector3Transform(Vector3{position.x, position.y, 0}, GetCameraMatrix2D(camera));
     return Vector2{screen.x, screen.y};
 }
 
-void ClearBackground(Color color) { fake::Log({.function = "ClearBackground", .color = color}); }
-void BeginMode2D(Camera2D camera) { fake::Log({.function = "BeginMode2D", .camera = camera}); }
-void EndMode2D(void) { fake::Log({.function = "EndMode2D"}); }
+void ClearBackground(Color color) {
+    fake::Log({.function = "ClearBackground", .color = color});
+}
+void BeginMode2D(Camera2D camera) {
+    fake::Log({.function = "BeginMode2D", .camera = camera});
+}
+void EndMode2D(void) {
+    fake::Log({.function = "EndMode2D"});
+}
 void BeginTextureMode(RenderTexture2D target) {
     fake::Log({.function = "BeginTextureMode", .texturePath = fake::PathOf(target.texture)});
 }
-void EndTextureMode(void) { fake::Log({.function = "EndTextureMode"}); }
+void EndTextureMode(void) {
+    fake::Log({.function = "EndTextureMode"});
+}
 void BeginShaderMode(Shader shader) {
     fake::Log({.function = "BeginShaderMode", .size = static_cast<float>(shader.id)});
 }
-void EndShaderMode(void) { fake::Log({.function = "EndShaderMode"}); }
+void EndShaderMode(void) {
+    fake::Log({.function = "EndShaderMode"});
+}
 
 // ---- Shapes, textures and text ----
 
@@ -257,12 +318,19 @@ void DrawCircleV(Vector2 center, float radius, Color color) {
     fake::Log({.function = "DrawCircleV", .position = center, .size = radius, .color = color});
 }
 void DrawLineEx(Vector2 start, Vector2 end, float thick, Color color) {
-    fake::Log({.function = "DrawLineEx", .position = start, .origin = end, .size = thick,
+    fake::Log({.function = "DrawLineEx",
+               .position = start,
+               .origin = end,
+               .size = thick,
                .color = color});
 }
 void DrawPoly(Vector2 center, int sides, float radius, float rotation, Color color) {
-    fake::Log({.function = "DrawPoly", .position = center, .rotation = rotation, .size = radius,
-               .color = color, .sides = sides});
+    fake::Log({.function = "DrawPoly",
+               .position = center,
+               .rotation = rotation,
+               .size = radius,
+               .color = color,
+               .sides = sides});
 }
 void DrawRectangle(int x, int y, int width, int height, Color color) {
     Rectangle r{float(x), float(y), float(width), float(height)};
@@ -273,18 +341,29 @@ void DrawRectangleRec(Rectangle rec, Color color) {
 }
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
                     float rotation, Color tint) {
-    fake::Log({.function = "DrawTexturePro", .texturePath = fake::PathOf(texture),
-               .source = source, .dest = dest, .origin = origin, .rotation = rotation,
+    fake::Log({.function = "DrawTexturePro",
+               .texturePath = fake::PathOf(texture),
+               .source = source,
+               .dest = dest,
+               .origin = origin,
+               .rotation = rotation,
                .color = tint});
 }
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
-    fake::Log({.function = "DrawTextureRec", .texturePath = fake::PathOf(texture),
-               .source = source, .position = position, .color = tint});
+    fake::Log({.function = "DrawTextureRec",
+               .texturePath = fake::PathOf(texture),
+               .source = source,
+               .position = position,
+               .color = tint});
 }
 void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
                 Color tint) {
-    fake::Log({.function = "DrawTextEx", .texturePath = fake::PathOf(font.texture),
-               .position = position, .size = fontSize, .spacing = spacing, .color = tint,
+    fake::Log({.function = "DrawTextEx",
+               .texturePath = fake::PathOf(font.texture),
+               .position = position,
+               .size = fontSize,
+               .spacing = spacing,
+               .color = tint,
                .text = text ? text : ""});
 }
 
@@ -309,7 +388,9 @@ Color Fade(Color color, float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     return Color{color.r, color.g, color.b, static_cast<unsigned char>(255.0f * alpha)};
 }
-Color ColorAlpha(Color color, float alpha) { return Fade(color, alpha); }
+Color ColorAlpha(Color color, float alpha) {
+    return Fade(color, alpha);
+}
 
 // ---- Loading and releasing assets ----
 
@@ -322,12 +403,16 @@ Texture2D LoadTexture(const char* fileName) {
     g_state.loaded.textures++;
     return fake::MakeTexture(fileName, int(size.x), int(size.y));
 }
-bool IsTextureValid(Texture2D texture) { return texture.id > 0; }
+bool IsTextureValid(Texture2D texture) {
+    return texture.id > 0;
+}
 void UnloadTexture(Texture2D texture) {
     fake::Record(g_state.unloadOrder, fake::PathOf(texture));
     if (texture.id > 0) g_state.unloaded.textures++;
 }
-void SetTextureFilter(Texture2D texture, int filter) { g_state.textureFilters[texture.id] = filter; }
+void SetTextureFilter(Texture2D texture, int filter) {
+    g_state.textureFilters[texture.id] = filter;
+}
 
 RenderTexture2D LoadRenderTexture(int width, int height) {
     RenderTexture2D target{};
@@ -351,7 +436,9 @@ Font LoadFontEx(const char* fileName, int fontSize, const int*, int) {
     g_state.loaded.fonts++;
     return font;
 }
-bool IsFontValid(Font font) { return font.glyphCount > 0; }
+bool IsFontValid(Font font) {
+    return font.glyphCount > 0;
+}
 void UnloadFont(Font font) {
     fake::Record(g_state.unloadOrder, fake::PathOf(font.texture));
     if (font.glyphCount > 0) g_state.unloaded.fonts++;
@@ -365,7 +452,9 @@ Shader LoadShader(const char* vsFileName, const char* fsFileName) {
     g_state.loaded.shaders++;
     return shader;
 }
-bool IsShaderValid(Shader shader) { return shader.id > 0; }
+bool IsShaderValid(Shader shader) {
+    return shader.id > 0;
+}
 void UnloadShader(Shader shader) {
     fake::Record(g_state.unloadOrder, "<shader>");
     if (shader.id > 0) g_state.unloaded.shaders++;
@@ -373,9 +462,15 @@ void UnloadShader(Shader shader) {
 
 // ---- Audio ----
 
-void InitAudioDevice(void) { g_state.audioReady = true; }
-void CloseAudioDevice(void) { g_state.audioReady = false; }
-bool IsAudioDeviceReady(void) { return g_state.audioReady; }
+void InitAudioDevice(void) {
+    g_state.audioReady = true;
+}
+void CloseAudioDevice(void) {
+    g_state.audioReady = false;
+}
+bool IsAudioDeviceReady(void) {
+    return g_state.audioReady;
+}
 
 Sound LoadSound(const char* fileName) {
     fake::Record(g_state.loadOrder, fileName);
@@ -389,14 +484,22 @@ Sound LoadSound(const char* fileName) {
     g_state.loaded.sounds++;
     return sound;
 }
-bool IsSoundValid(Sound sound) { return sound.stream.buffer != nullptr; }
+bool IsSoundValid(Sound sound) {
+    return sound.stream.buffer != nullptr;
+}
 void UnloadSound(Sound sound) {
     fake::Record(g_state.unloadOrder, fake::PathOf(sound));
     if (sound.stream.buffer) g_state.unloaded.sounds++;
 }
-void PlaySound(Sound sound) { fake::LogAudio("PlaySound", fake::PathOf(sound)); }
-void StopSound(Sound sound) { fake::LogAudio("StopSound", fake::PathOf(sound)); }
-bool IsSoundPlaying(Sound) { return false; }
+void PlaySound(Sound sound) {
+    fake::LogAudio("PlaySound", fake::PathOf(sound));
+}
+void StopSound(Sound sound) {
+    fake::LogAudio("StopSound", fake::PathOf(sound));
+}
+bool IsSoundPlaying(Sound) {
+    return false;
+}
 
 Music LoadMusicStream(const char* fileName) {
     fake::Record(g_state.loadOrder, fileName);
@@ -412,7 +515,9 @@ Music LoadMusicStream(const char* fileName) {
     g_state.loaded.music++;
     return music;
 }
-bool IsMusicValid(Music music) { return music.ctxData != nullptr && music.frameCount > 0; }
+bool IsMusicValid(Music music) {
+    return music.ctxData != nullptr && music.frameCount > 0;
+}
 void UnloadMusicStream(Music music) {
     fake::Record(g_state.unloadOrder, fake::PathOf(music));
     if (music.ctxData) g_state.unloaded.music++;
@@ -433,8 +538,12 @@ void ResumeMusicStream(Music music) {
     fake::LogAudio("ResumeMusicStream", fake::PathOf(music));
     g_state.playingMusic.insert(fake::PathOf(music));
 }
-void UpdateMusicStream(Music music) { fake::LogAudio("UpdateMusicStream", fake::PathOf(music)); }
-bool IsMusicStreamPlaying(Music music) { return g_state.playingMusic.count(fake::PathOf(music)) > 0; }
+void UpdateMusicStream(Music music) {
+    fake::LogAudio("UpdateMusicStream", fake::PathOf(music));
+}
+bool IsMusicStreamPlaying(Music music) {
+    return g_state.playingMusic.count(fake::PathOf(music)) > 0;
+}
 void SetMusicPitch(Music music, float pitch) {
     fake::LogAudio("SetMusicPitch", fake::PathOf(music), pitch);
 }

@@ -69,8 +69,9 @@ struct State {
     // Window.
     bool windowOpen = false;
     bool windowShouldClose = false;
-    int closeAfterFrames = -1;  // when >= 0, WindowShouldClose turns true after that many EndDrawing
-    int framesPresented = 0;    // EndDrawing calls
+    int closeAfterFrames =
+        -1;                   // when >= 0, WindowShouldClose turns true after that many EndDrawing
+    int framesPresented = 0;  // EndDrawing calls
     bool audioReady = false;
     int targetFps = 0;
     std::string workingDirectory;
@@ -82,8 +83,8 @@ struct State {
     std::set<std::string> missingFiles;
     std::map<std::string, Vector2> textureSizes;
     AssetCounts loaded, unloaded;
-    std::vector<std::string> loadOrder;    // paths in the order they were loaded
-    std::vector<std::string> unloadOrder;  // paths in the order they were released
+    std::vector<std::string> loadOrder;      // paths in the order they were loaded
+    std::vector<std::string> unloadOrder;    // paths in the order they were released
     std::map<unsigned, int> textureFilters;  // texture id -> last SetTextureFilter value
 
     // Logs.

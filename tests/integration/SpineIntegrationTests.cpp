@@ -19,7 +19,8 @@ struct CornerMarker : UIElement {
 class RealGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (the test script starts Xvfb)";
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (the test script starts Xvfb)";
         SetTraceLogLevel(LOG_WARNING);
         InitGame();
     }

@@ -8,7 +8,9 @@ void RunningGame::SetUp() {
     InitGame();
 }
 
-void RunningGame::TearDown() { ShutdownGame(); }
+void RunningGame::TearDown() {
+    ShutdownGame();
+}
 
 void RunningGame::RunFrame() {
     UpdateFrame();

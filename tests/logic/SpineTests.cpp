@@ -138,10 +138,10 @@ TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader
     DrawFrame();
     std::vector<std::string> calls = Functions();
     calls.erase(std::remove(calls.begin(), calls.end(), "DrawTexturePro"), calls.end());
-    EXPECT_EQ(calls, (std::vector<std::string>{"BeginTextureMode", "ClearBackground",
-                                               "BeginMode2D", "ClearBackground", "EndMode2D",
-                                               "EndTextureMode", "BeginShaderMode",
-                                               "DrawTextureRec", "EndShaderMode"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"BeginTextureMode", "ClearBackground", "BeginMode2D",
+                                        "ClearBackground", "EndMode2D", "EndTextureMode",
+                                        "BeginShaderMode", "DrawTextureRec", "EndShaderMode"}));
     const auto clears = fake::DrawsOf("ClearBackground");
     EXPECT_EQ(clears[0].color.r, 0);
     EXPECT_EQ(clears[1].color.r, 65);
