@@ -4,6 +4,8 @@
 #include <raylib.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/Assets.hpp"
 #include "app/Game.hpp"
@@ -22,8 +24,10 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X display (the test script starts Xvfb)";
         SetTraceLogLevel(LOG_WARNING);
+        BeforeStartUp();
         InitGame();
     }
+    virtual void BeforeStartUp() {}
     void TearDown() override {
         if (!IsWindowReady()) return;
         ShutdownGame();
@@ -82,6 +86,38 @@ TEST_F(RealGame, ShowsTheSkyColourThroughTheShader) {
     }
     UnloadImage(shot);
     EXPECT_GE(skyLike, 1);
+}
+
+// The same game with a sound device: ALSA's null device, chosen through a private HOME,
+// stands in for a sound card the test machines do not have.
+class RealGameWithSound : public RealGame {
+protected:
+    void BeforeStartUp() override {
+        home = std::filesystem::temp_directory_path() / "velkora-sound-home";
+        std::filesystem::create_directories(home);
+        std::ofstream(home / ".asoundrc") << "pcm.!default { type null }\n";
+        const char* previous = std::getenv("HOME");
+        previousHome = previous ? previous : "";
+        setenv("HOME", home.c_str(), 1);
+    }
+    void TearDown() override {
+        RealGame::TearDown();
+        setenv("HOME", previousHome.c_str(), 1);
+        std::filesystem::remove_all(home);
+    }
+    std::filesystem::path home;
+    std::string previousHome;
+};
+
+TEST_F(RealGameWithSound, TheMenuMusicPlaysAndStopsWhenTheMenuIsLeft) {
+    ASSERT_TRUE(IsAudioDeviceReady());
+    ASSERT_TRUE(IsMusicValid(menuMusic));
+    UnloadImage(RunFramesAndCapture(2));
+    EXPECT_TRUE(IsMusicStreamPlaying(menuMusic));
+    ChangeScene(FindScene("CreditScene"));
+    EXPECT_FALSE(IsMusicStreamPlaying(menuMusic));
+    ChangeScene(FindScene("MainMenuScene"));
+    EXPECT_TRUE(IsMusicStreamPlaying(menuMusic));
 }
 
 }  // namespace
