@@ -3,5 +3,5 @@
 GameplayScene::GameplayScene(DefaultData& data, GameplayResource& resource,
                              CameraObject* cameraObject, CloudGenerator* cloudGenerator)
     : Scene(data), resource(resource), cameraObject(cameraObject), cloudGenerator(cloudGenerator) {
-    clearColor = Color{65, 166, 246, 255};
+    clearColor = kSkyColor;
 }

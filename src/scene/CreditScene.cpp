@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr Color kSky{65, 166, 246, 255};
 constexpr Color kOverlay{26, 28, 44, 255};
 constexpr Color kText{244, 244, 244, 244};
 constexpr float kOverlayAlpha = 170.0f;
@@ -20,7 +19,7 @@ constexpr float kLogoHeight = 200.0f;
 CreditScene::CreditScene(DefaultData& data, Texture2D logo, CameraObject* /*cameraObject*/,
                          std::function<void()> backAction)
     : Scene(data), backAction(std::move(backAction)) {
-    clearColor = kSky;
+    clearColor = kSkyColor;
     CreateBackground();
     CreateLogo(logo);
     CreateLabel("titleLabel", Vector2{640.0f, 410.0f}, versionText, 52, Color{41, 54, 111, 255});

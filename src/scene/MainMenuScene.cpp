@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr Color kSky{65, 166, 246, 255};
 constexpr Color kCream{255, 253, 207, 255};
 constexpr Color kInk{26, 28, 44, 255};
 constexpr float kLogoHeight = 200.0f;
@@ -28,7 +27,7 @@ MainMenuScene::MainMenuScene(DefaultData& data, Texture2D logo, CameraObject* ca
       startAction(std::move(startAction)),
       creditsAction(std::move(creditsAction)),
       quitAction(std::move(quitAction)) {
-    clearColor = kSky;
+    clearColor = kSkyColor;
     burstParticle.radius = 48.0f;
     burstParticle.color = kCream;
     CreateCursorGlow();

@@ -13,6 +13,9 @@
 #include "scene/GameObject.hpp"
 #include "scene/UIElement.hpp"
 
+// Every scene of the game clears its world to this sky blue.
+inline constexpr Color kSkyColor{65, 166, 246, 255};
+
 class Scene {
 public:
     explicit Scene(DefaultData& data);
