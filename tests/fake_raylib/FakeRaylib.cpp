@@ -80,7 +80,6 @@ void Reset() {
 void NextFrame() {
     g_state.time += g_state.frameTime;
     g_state.keysPressed.clear();
-    g_state.keysReleased.clear();
     g_state.buttonsPressed.clear();
     g_state.buttonsReleased.clear();
     g_state.mouseDelta = Vector2{0, 0};
@@ -95,7 +94,6 @@ void PressKey(int key) {
 
 void ReleaseKey(int key) {
     g_state.keysDown.erase(key);
-    g_state.keysReleased.insert(key);
 }
 
 void PressMouseButton(int button) {
@@ -179,8 +177,6 @@ float GetFrameTime(void) {
 double GetTime(void) {
     return g_state.time;
 }
-void SetTraceLogLevel(int) {}
-void TraceLog(int, const char*, ...) {}
 
 void BeginDrawing(void) {
     fake::Log({.function = "BeginDrawing"});
@@ -231,9 +227,6 @@ bool SaveFileData(const char* fileName, void* data, int dataSize) {
     out.write(static_cast<const char*>(data), dataSize);
     return static_cast<bool>(out);
 }
-bool FileExists(const char* fileName) {
-    return static_cast<bool>(std::ifstream(fileName));
-}
 
 // ---- Input ----
 
@@ -242,12 +235,6 @@ bool IsKeyPressed(int key) {
 }
 bool IsKeyDown(int key) {
     return g_state.keysDown.count(key) > 0;
-}
-bool IsKeyReleased(int key) {
-    return g_state.keysReleased.count(key) > 0;
-}
-bool IsKeyUp(int key) {
-    return !IsKeyDown(key);
 }
 bool IsMouseButtonPressed(int button) {
     return g_state.buttonsPressed.count(button) > 0;
@@ -258,9 +245,6 @@ bool IsMouseButtonDown(int button) {
 bool IsMouseButtonReleased(int button) {
     return g_state.buttonsReleased.count(button) > 0;
 }
-bool IsMouseButtonUp(int button) {
-    return !IsMouseButtonDown(button);
-}
 Vector2 GetMousePosition(void) {
     return g_state.mousePosition;
 }
@@ -270,6 +254,7 @@ Vector2 GetMouseDelta(void) {
 
 // ---- Cameras and render modes ----
 
+// The view matrix of a 2D camera, as raylib builds it.
 Matrix GetCameraMatrix2D(Camera2D camera) {
     Matrix origin = MatrixTranslate(-camera.target.x, -camera.target.y, 0.0f);
     Matrix rotation = MatrixRotate(Vector3{0, 0, 1}, camera.rotation * DEG2RAD);
@@ -282,12 +267,6 @@ Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera) {
     Matrix inverse = MatrixInvert(GetCameraMatrix2D(camera));
     Vector3 world = Vector3Transform(Vector3{position.x, position.y, 0}, inverse);
     return Vector2{world.x, world.y};
-}
-
-Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera) {
-    Vector3 screen =
-        Vector3Transform(Vector3{position.x, position.y, 0}, GetCameraMatrix2D(camera));
-    return Vector2{screen.x, screen.y};
 }
 
 void ClearBackground(Color color) {
@@ -336,9 +315,6 @@ void DrawRectangle(int x, int y, int width, int height, Color color) {
     Rectangle r{float(x), float(y), float(width), float(height)};
     fake::Log({.function = "DrawRectangle", .dest = r, .color = color});
 }
-void DrawRectangleRec(Rectangle rec, Color color) {
-    fake::Log({.function = "DrawRectangleRec", .dest = rec, .color = color});
-}
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
                     float rotation, Color tint) {
     fake::Log({.function = "DrawTexturePro",
@@ -382,14 +358,6 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
     }
     float width = longest * fontSize * 0.5f + std::max(0, longest - 1) * spacing;
     return Vector2{width, fontSize + breaks * (fontSize + 2.0f)};
-}
-
-Color Fade(Color color, float alpha) {
-    alpha = std::clamp(alpha, 0.0f, 1.0f);
-    return Color{color.r, color.g, color.b, static_cast<unsigned char>(255.0f * alpha)};
-}
-Color ColorAlpha(Color color, float alpha) {
-    return Fade(color, alpha);
 }
 
 // ---- Loading and releasing assets ----
@@ -436,9 +404,6 @@ Font LoadFontEx(const char* fileName, int fontSize, const int*, int) {
     g_state.loaded.fonts++;
     return font;
 }
-bool IsFontValid(Font font) {
-    return font.glyphCount > 0;
-}
 void UnloadFont(Font font) {
     fake::Record(g_state.unloadOrder, fake::PathOf(font.texture));
     if (font.glyphCount > 0) g_state.unloaded.fonts++;
@@ -484,21 +449,12 @@ Sound LoadSound(const char* fileName) {
     g_state.loaded.sounds++;
     return sound;
 }
-bool IsSoundValid(Sound sound) {
-    return sound.stream.buffer != nullptr;
-}
 void UnloadSound(Sound sound) {
     fake::Record(g_state.unloadOrder, fake::PathOf(sound));
     if (sound.stream.buffer) g_state.unloaded.sounds++;
 }
 void PlaySound(Sound sound) {
     fake::LogAudio("PlaySound", fake::PathOf(sound));
-}
-void StopSound(Sound sound) {
-    fake::LogAudio("StopSound", fake::PathOf(sound));
-}
-bool IsSoundPlaying(Sound) {
-    return false;
 }
 
 Music LoadMusicStream(const char* fileName) {
@@ -530,14 +486,6 @@ void StopMusicStream(Music music) {
     fake::LogAudio("StopMusicStream", fake::PathOf(music));
     g_state.playingMusic.erase(fake::PathOf(music));
 }
-void PauseMusicStream(Music music) {
-    fake::LogAudio("PauseMusicStream", fake::PathOf(music));
-    g_state.playingMusic.erase(fake::PathOf(music));
-}
-void ResumeMusicStream(Music music) {
-    fake::LogAudio("ResumeMusicStream", fake::PathOf(music));
-    g_state.playingMusic.insert(fake::PathOf(music));
-}
 void UpdateMusicStream(Music music) {
     fake::LogAudio("UpdateMusicStream", fake::PathOf(music));
 }
@@ -549,7 +497,4 @@ void SetMusicPitch(Music music, float pitch) {
 }
 void SetMusicVolume(Music music, float volume) {
     fake::LogAudio("SetMusicVolume", fake::PathOf(music), volume);
-}
-void SetSoundVolume(Sound sound, float volume) {
-    fake::LogAudio("SetSoundVolume", fake::PathOf(sound), volume);
 }

@@ -56,7 +56,7 @@ struct State {
     double time = 0.0;
 
     // Input. Pressed and released sets hold what changed this frame; NextFrame clears them.
-    std::set<int> keysDown, keysPressed, keysReleased;
+    std::set<int> keysDown, keysPressed;
     std::set<int> buttonsDown, buttonsPressed, buttonsReleased;
     Vector2 mousePosition{};
     Vector2 mouseDelta{};
