@@ -36,13 +36,15 @@ start_game() {
     sleep 0.1
   done
   [ -n "$e2e_window" ] || fail "no window titled VELKORA appeared"
-  sleep 1  # let the first frames be drawn
+  pause 1  # let the first frames be drawn
 }
 
 # Waits up to $1 seconds for the game to end and sets exit_code to its exit status, or to
 # "still running". Runs in this shell, not a subshell: only this shell can reap the game.
+# A sanitizer build runs slower; its tests stretch the limit by VELKORA_E2E_TIME_FACTOR.
 wait_for_exit() {
-  local deadline=$(( $(date +%s%N) + ${1%.*}000000000 ))
+  local seconds=$(( $1 * ${VELKORA_E2E_TIME_FACTOR:-1} ))
+  local deadline=$(( $(date +%s%N) + seconds * 1000000000 ))
   exit_code="still running"
   while kill -0 "$e2e_pid" 2>/dev/null; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 0
@@ -53,10 +55,13 @@ wait_for_exit() {
   e2e_pid=""
 }
 
-move_to() { xdotool mousemove "$1" "$2"; sleep 0.2; }
+# Gives the game time to react (a few frames), longer in a slower sanitizer build.
+pause() { sleep "$(awk -v s="$1" -v f="${VELKORA_E2E_TIME_FACTOR:-1}" 'BEGIN { print s * f }')"; }
+
+move_to() { xdotool mousemove "$1" "$2"; pause 0.2; }
 # Presses are held for 50 ms: raylib reads input once per frame.
-click_left() { xdotool mousedown 1 sleep 0.05 mouseup 1; sleep 0.2; }
-press_key() { xdotool keydown "$1" sleep 0.05 keyup "$1"; sleep 0.2; }
+click_left() { xdotool mousedown 1 sleep 0.05 mouseup 1; pause 0.2; }
+press_key() { xdotool keydown "$1" sleep 0.05 keyup "$1"; pause 0.2; }
 
 screenshot() { import -window root "$e2e_dir/$1.png"; echo "$e2e_dir/$1.png"; }
 

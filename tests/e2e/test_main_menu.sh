@@ -3,22 +3,28 @@
 # and "QUIT GAME" ends the game at once.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
-start_button="300x70+490+415"  # "START GAME" with room to grow
+# The strip left of "START GAME" at rest (x 515 to 765), inside it once grown to 1.2 times.
+grown_strip="20x40+493+430"
 whole_sky="1280x720+0+0"
 
 start_game
 move_to 100 100
 rest=$(screenshot rest)
+pause 0.2
+still=$(screenshot still)
 move_to 640 450
 hover=$(screenshot hover)
 keep_shot "$hover" menu_hover
-change=$(region_difference "$rest" "$hover" "$start_button")
-awk -v d="$change" 'BEGIN { exit !(d > 0.02) }' || fail "START GAME did not grow under the pointer (difference $change)"
+drift=$(region_difference "$rest" "$still" "$grown_strip")
+change=$(region_difference "$still" "$hover" "$grown_strip")
+echo "strip difference: $drift while resting, $change under the pointer"
+awk -v d="$change" -v n="$drift" 'BEGIN { exit !(d > 0.1 && d > 3 * n) }' \
+  || fail "START GAME did not grow under the pointer (difference $change, drifting clouds $drift)"
 
 menu_blue=$(region_mean "$rest" "$whole_sky" b)
 move_to 640 520
 click_left
-sleep 0.3  # the overlay fades in over a quarter of a second
+pause 0.3  # the overlay fades in over a quarter of a second
 credits=$(screenshot credits)
 keep_shot "$credits" credits
 credits_blue=$(region_mean "$credits" "$whole_sky" b)
