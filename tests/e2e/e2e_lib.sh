@@ -70,15 +70,5 @@ region_mean() {
   convert "$1" -crop "$2" +repage -format "%[fx:int(255*mean.$3)]" info:
 }
 
-# Root-mean-square difference (0-1) of two screenshots over a region.
-region_difference() {
-  local a b
-  a="$e2e_dir/diff_a.png"; b="$e2e_dir/diff_b.png"
-  convert "$1" -crop "$3" +repage "$a"
-  convert "$2" -crop "$3" +repage "$b"
-  # compare exits with 1 when the images differ, which is the point here.
-  { compare -metric RMSE "$a" "$b" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
-}
-
 # Keeps a screenshot for people to look at when VELKORA_SHOTS names a folder.
 keep_shot() { [ -n "${VELKORA_SHOTS:-}" ] && mkdir -p "$VELKORA_SHOTS" && cp "$1" "$VELKORA_SHOTS/$2.png" || true; }

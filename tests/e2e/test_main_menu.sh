@@ -4,22 +4,20 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 
 # The strip left of "START GAME" at rest (x 515 to 765), inside it once grown to 1.2 times.
+# The cream button is redder than blue; the sky and the clouds behind it never are.
 grown_strip="20x40+493+430"
+cream_in() { echo $(( $(region_mean "$1" "$grown_strip" r) - $(region_mean "$1" "$grown_strip" b) )); }
 whole_sky="1280x720+0+0"
 
 start_game
 move_to 100 100
 rest=$(screenshot rest)
-pause 0.2
-still=$(screenshot still)
 move_to 640 450
 hover=$(screenshot hover)
 keep_shot "$hover" menu_hover
-drift=$(region_difference "$rest" "$still" "$grown_strip")
-change=$(region_difference "$still" "$hover" "$grown_strip")
-echo "strip difference: $drift while resting, $change under the pointer"
-awk -v d="$change" -v n="$drift" 'BEGIN { exit !(d > 0.1 && d > 3 * n) }' \
-  || fail "START GAME did not grow under the pointer (difference $change, drifting clouds $drift)"
+echo "red minus blue in the strip: $(cream_in "$rest") at rest, $(cream_in "$hover") under the pointer"
+[ "$(cream_in "$rest")" -lt 0 ] || fail "the strip beside START GAME should show sky at rest"
+[ "$(cream_in "$hover")" -gt 15 ] || fail "START GAME did not grow under the pointer"
 
 menu_blue=$(region_mean "$rest" "$whole_sky" b)
 move_to 640 520
