@@ -59,33 +59,39 @@ TEST_F(RealGame, OpensATitledWindowWithEveryAssetLoaded) {
     EXPECT_GT(menuMusic.frameCount, 0u);
 }
 
+// The marker's red; the sky, the clouds and the menu have nothing like it.
+bool IsMarkerRed(Color c) {
+    return c.r > 150 && c.g < 80 && c.b < 80;
+}
+
 TEST_F(RealGame, PresentsTheFrameUprightAndUnscaled) {
     currentScene->AddUIElement("marker", std::make_unique<CornerMarker>());
     Image shot = RunFramesAndCapture(3);
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
-    Color corner = GetImageColor(shot, 100, 50);
-    Color below = GetImageColor(shot, 100, 650);
-    Color edge = GetImageColor(shot, 205, 50);  // just right of the marker: unscaled
-    UnloadImage(shot);
     // The shader may shade a little (scanlines, vignette), never move or recolour.
-    EXPECT_GT(corner.r, 150);
-    EXPECT_LT(corner.g, 80);
-    EXPECT_LT(below.r, 150);
-    EXPECT_GT(below.b, below.r);
-    EXPECT_LT(edge.r, 150);
+    EXPECT_TRUE(IsMarkerRed(GetImageColor(shot, 100, 50)));
+    EXPECT_TRUE(IsMarkerRed(GetImageColor(shot, 195, 95)));
+    EXPECT_FALSE(IsMarkerRed(GetImageColor(shot, 100, 650)));  // not flipped
+    EXPECT_FALSE(IsMarkerRed(GetImageColor(shot, 205, 50)));   // not scaled
+    EXPECT_FALSE(IsMarkerRed(GetImageColor(shot, 100, 105)));
+    UnloadImage(shot);
 }
 
 TEST_F(RealGame, ShowsTheSkyColourThroughTheShader) {
     Image shot = RunFramesAndCapture(3);
-    // Sample a point well inside the frame; clouds may drift there, so look at a few.
-    int skyLike = 0;
-    for (int x : {100, 400, 900, 1180}) {
-        Color c = GetImageColor(shot, x, 360);
-        if (c.b > 180 && c.b > c.r + 60) ++skyLike;
+    // Clouds drift anywhere, so look for open sky over a grid of the whole frame.
+    int skyLike = 0, samples = 0;
+    for (int y = 20; y < 720; y += 40) {
+        for (int x = 20; x < 1280; x += 40) {
+            const Color c = GetImageColor(shot, x, y);
+            const bool sky = c.r > 40 && c.r < 90 && c.g > 130 && c.g < 180 && c.b > 200;
+            skyLike += sky ? 1 : 0;
+            ++samples;
+        }
     }
     UnloadImage(shot);
-    EXPECT_GE(skyLike, 1);
+    EXPECT_GT(skyLike, samples / 4);
 }
 
 // The same game with a sound device: ALSA's null device, chosen through a private HOME,
