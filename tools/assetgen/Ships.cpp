@@ -125,6 +125,14 @@ void DrawGlow(Canvas& canvas, float cx, float top, int length) {
 
 // --- Cruiser ---------------------------------------------------------------------------
 
+// The enemy's roundel, plum around red, on each wing at `offset` cells from the axis.
+void DrawRoundels(Canvas& wings, float offset, float row) {
+    for (float side : {-1.0f, 1.0f}) {
+        FillDisc(wings, kAxis + side * offset, row, 4.5f, palette::kPlum);
+        FillDisc(wings, kAxis + side * offset, row, 2.5f, palette::kRed);
+    }
+}
+
 Canvas CruiserWings() {
     Canvas wings(kShipCells, kShipCells);
     const std::vector<Vector2> wing = {{44, 58}, {16, 90}, {14, 106}, {22, 108}, {44, 100}};
@@ -132,10 +140,7 @@ Canvas CruiserWings() {
     const std::vector<Vector2> edge = {{16, 90}, {14, 106}, {18, 107}, {20, 92}};
     FillMirroredPolygon(wings, edge, kAxis, palette::kRed);
     wings = LitLayer(wings);
-    for (float side : {-1.0f, 1.0f}) {
-        FillDisc(wings, kAxis + side * 31, 76, 4.5f, palette::kPlum);
-        FillDisc(wings, kAxis + side * 31, 76, 2.5f, palette::kRed);
-    }
+    DrawRoundels(wings, 31, 76);
     return wings;
 }
 
@@ -224,10 +229,7 @@ Canvas AwacsWings() {
     wings = LitLayer(wings);
     // Red wing tips and the enemy's roundel on each wing.
     FillMirroredPolygon(wings, {{12, 75}, {8, 78}, {6, 86}, {10, 85}}, kAxis, palette::kRed);
-    for (float side : {-1.0f, 1.0f}) {
-        FillDisc(wings, kAxis + side * 34, 70, 4.5f, palette::kPlum);
-        FillDisc(wings, kAxis + side * 34, 70, 2.5f, palette::kRed);
-    }
+    DrawRoundels(wings, 34, 70);
     return wings;
 }
 
