@@ -4,10 +4,11 @@
 
 #include <functional>
 
-#include "app/Assets.hpp"
+#include "assets/Assets.hpp"
+#include "frontend/CreditScene.hpp"
+#include "frontend/MainMenuScene.hpp"
 #include "gameplay/GameplayScene.hpp"
-#include "scene/CreditScene.hpp"
-#include "scene/MainMenuScene.hpp"
+#include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
 
 std::unique_ptr<CameraObject> cameraObject;
@@ -17,8 +18,6 @@ Vector2 mouseDelta{0.0f, 0.0f};
 
 namespace {
 
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 720;
 constexpr int kTargetFps = 60;
 
 // Scene switches look the scene up when they run, not when they are made.
@@ -99,11 +98,12 @@ void DrawFrame() {
 
 void ShutdownGame() {
     if (currentScene) currentScene->OnSceneExit(nullptr);
+    // Nothing may reach a scene through this pointer while the scenes are deleted.
+    currentScene = nullptr;
     for (auto& [name, scene] : scenes) scene.reset();
     scenes.clear();
     cloudGenerator.reset();
     cameraObject.reset();
-    currentScene = nullptr;
     UnloadAssets();
     CloseAudioDevice();
 }

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
-
 // A cloud that left the square reappears on the far side, 70 to 90 % as far out.
 float MirrorAcross(float centre, float value) {
     const float k = static_cast<float>(GetRandomValue(70, 90));
@@ -52,7 +50,7 @@ CloudGenerator::CloudGenerator(const Texture2D (&textures)[3], const Vector3* ta
 }
 
 Vector2 CloudGenerator::RandomPointAroundScatterCenter() const {
-    const float angle = static_cast<float>(GetRandomValue(0, 360)) * kDegreesToRadians;
+    const float angle = static_cast<float>(GetRandomValue(0, 360)) * DEG2RAD;
     const float distance = static_cast<float>(GetRandomValue(0, static_cast<int>(spawnRadius)));
     return Vector2{scatterCenter.x + cosf(angle) * distance,
                    scatterCenter.y + sinf(angle) * distance};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "scene/Frame.hpp"
 #include "scene/GameObject.hpp"
 
 class GeneratedClouds : public GameObject {
@@ -43,7 +44,7 @@ public:
     std::vector<std::unique_ptr<GeneratedClouds>> clouds;
     float driftSpeed = 60.0f;
     Vector2 driftDirection{0.0f, 1.0f};
-    Vector2 scatterCenter{640.0f, 360.0f};
+    Vector2 scatterCenter = kScreenCentre;
 
 private:
     Vector2 RandomPointAroundScatterCenter() const;

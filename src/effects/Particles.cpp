@@ -6,9 +6,10 @@
 #include <iterator>
 #include <utility>
 
+#include "scene/Frame.hpp"
+
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kDampingPerSixtieth = 0.96f;
 
 void MoveAndAge(Particle& particle, float dt, float damping) {
@@ -58,8 +59,8 @@ bool ParticleEmitter::IsFinished() const {
 // The two angles are drawn independently, so velocities fill a square-ish spread up to
 // `speed` on each axis rather than a circle.
 void ParticleEmitter::Launch(Particle& newborn) const {
-    const float a = static_cast<float>(GetRandomValue(0, 360)) * kDegreesToRadians;
-    const float b = static_cast<float>(GetRandomValue(0, 360)) * kDegreesToRadians;
+    const float a = static_cast<float>(GetRandomValue(0, 360)) * DEG2RAD;
+    const float b = static_cast<float>(GetRandomValue(0, 360)) * DEG2RAD;
     newborn.position = Vector2{transform.translation.x, transform.translation.y};
     newborn.velocity = Vector2{std::cos(a) * speed, std::sin(b) * speed};
     newborn.scale = 1.0f;
@@ -70,7 +71,7 @@ void ParticleEmitter::Launch(Particle& newborn) const {
 // never drawn with a scale of 0 or less.
 void ParticleEmitter::MoveAndAgeParticles() {
     const float dt = GetFrameTime();
-    const float damping = std::pow(kDampingPerSixtieth, dt * 60.0f);
+    const float damping = std::pow(kDampingPerSixtieth, FrameFactor());
     for (auto it = particles.begin(); it != particles.end();) {
         Particle& each = **it;
         if (useDefaultBehavior) {

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "scene/Frame.hpp"
+
 namespace {
 
-constexpr Vector2 kScreenCentre{640.0f, 360.0f};
 constexpr float kShakeDecayPerTick = 0.9f;
 constexpr float kShakeSnapBelow = 0.01f;
 constexpr double kShakeTurnRate = 50.0;  // radians per second of the circular wobble
@@ -24,7 +25,7 @@ void CameraObject::DecayShake(float k) {
 }
 
 void CameraObject::Update() {
-    const float k = GetFrameTime() * 60.0f;
+    const float k = FrameFactor();
     if (followTarget) transform.translation = *followTarget;
     DecayShake(k);
 

@@ -5,6 +5,7 @@
 
 #include <raylib.h>
 
+#include "scene/Frame.hpp"
 #include "scene/GameObject.hpp"
 
 class CameraObject : public GameObject {
@@ -13,7 +14,7 @@ public:
 
     void Update() override;
 
-    Camera2D camera{Vector2{640.0f, 360.0f}, Vector2{0.0f, 0.0f}, 0.0f, 0.5f};
+    Camera2D camera{kScreenCentre, Vector2{0.0f, 0.0f}, 0.0f, 0.5f};
     // The translation of the followed object; whoever deletes that object clears this first.
     const Vector3* followTarget = nullptr;
     Vector2 screenOffset{0.0f, 0.0f};  // added to the screen centre to give the view's offset

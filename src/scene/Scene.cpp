@@ -1,6 +1,9 @@
 #include "scene/Scene.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,13 +22,57 @@ void DrawInLayerOrder(const Map& map) {
     for (Entry* entry : order) entry->Draw();
 }
 
+// A programming error in how the scene's maps are used: loud in checked builds, where it
+// stops the program with the key at fault; release builds carry on.
+void SceneCheck([[maybe_unused]] bool ok, [[maybe_unused]] const char* what,
+                [[maybe_unused]] const std::string& name) {
+#ifndef NDEBUG
+    if (ok) return;
+    std::fprintf(stderr, "Scene: %s \"%s\"\n", what, name.c_str());
+    std::abort();
+#endif
+}
+
+// Marks a map as being walked for the length of one pass.
+class WalkGuard {
+public:
+    explicit WalkGuard(bool& flag) : flag(flag), previous(flag) { flag = true; }
+    ~WalkGuard() { flag = previous; }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+
+private:
+    bool& flag;
+    bool previous;
+};
+
+// The owner leaves the map first; the object dies after, with the map already consistent.
+template <class Map>
+void RemoveEntry(Map& map, const std::string& name) {
+    auto it = map.find(name);
+    if (it == map.end()) return;
+    auto owner = std::move(it->second);
+    map.erase(it);
+    owner.reset();
+}
+
+template <class Map>
+void ClearOneByOne(Map& map) {
+    while (!map.empty()) RemoveEntry(map, map.begin()->first);
+}
+
 }  // namespace
 
 Scene::Scene(DefaultData& data) : defaultData(&data) {}
 
 Scene::~Scene() {
     ClearGameObjects();
-    uiElements.clear();
+    ClearUIElements();
+}
+
+void Scene::AddChecked(bool walking, bool exists, const std::string& name) const {
+    SceneCheck(!walking, "added to a map while a pass walks it:", name);
+    SceneCheck(!exists, "added under a name already taken:", name);
 }
 
 void Scene::OnSceneEnter(Scene* /*previous*/) {
@@ -37,28 +84,52 @@ void Scene::OnSceneExit(Scene* /*next*/) {
 }
 
 void Scene::OnMouseClick(Vector2 position) {
+    WalkGuard walking(walkingUIElements);
     for (auto& [name, element] : uiElements) element->OnMouseClick(position);
 }
 
 void Scene::OnMouseMove(Vector2 position) {
+    WalkGuard walking(walkingUIElements);
     for (auto& [name, element] : uiElements) element->OnMouseMove(position);
 }
 
 void Scene::Update() {
     if (IsMusicValid(music)) UpdateMusicStream(music);
-    for (auto& [name, element] : uiElements) element->Update();
+    {
+        WalkGuard walking(walkingUIElements);
+        for (auto& [name, element] : uiElements) element->Update();
+    }
+    WalkGuard walking(walkingGameObjects);
     for (auto& [name, object] : gameObjects) object->Update();
 }
 
 void Scene::DrawWorld() {
     ClearBackground(clearColor);
+    WalkGuard walking(walkingGameObjects);
     DrawInLayerOrder(gameObjects);
 }
 
 void Scene::DrawUI() {
+    WalkGuard walking(walkingUIElements);
     DrawInLayerOrder(uiElements);
 }
 
+void Scene::RemoveGameObject(const std::string& name) {
+    SceneCheck(!walkingGameObjects, "removed from a map while a pass walks it:", name);
+    RemoveEntry(gameObjects, name);
+}
+
+void Scene::RemoveUIElement(const std::string& name) {
+    SceneCheck(!walkingUIElements, "removed from a map while a pass walks it:", name);
+    RemoveEntry(uiElements, name);
+}
+
 void Scene::ClearGameObjects() {
-    gameObjects.clear();
+    SceneCheck(!walkingGameObjects, "cleared while a pass walks it:", "gameObjects");
+    ClearOneByOne(gameObjects);
+}
+
+void Scene::ClearUIElements() {
+    SceneCheck(!walkingUIElements, "cleared while a pass walks it:", "uiElements");
+    ClearOneByOne(uiElements);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/Assets.hpp"
+#include "assets/Assets.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/UIElement.hpp"
 
@@ -31,7 +31,12 @@ public:
     virtual void DrawWorld();
     virtual void DrawUI();
 
+    // Removing takes the owner out of the map before the object is destroyed, so a
+    // destructor that looks things up in the map finds it consistent.
+    void RemoveGameObject(const std::string& name);
+    void RemoveUIElement(const std::string& name);
     void ClearGameObjects();
+    void ClearUIElements();
 
     // Registers an element or object under a unique name; the scene owns it from now on.
     template <class T>
@@ -50,10 +55,19 @@ public:
     Color clearColor{};
     std::unordered_map<std::string, std::unique_ptr<UIElement>> uiElements;
     std::unordered_map<std::string, std::unique_ptr<GameObject>> gameObjects;
+
+protected:
+    // Set while a pass walks the map: adding to or removing from it then is a bug.
+    bool walkingUIElements = false;
+    bool walkingGameObjects = false;
+
+private:
+    void AddChecked(bool walking, bool exists, const std::string& name) const;
 };
 
 template <class T>
 T* Scene::AddUIElement(const std::string& name, std::unique_ptr<T> element) {
+    AddChecked(walkingUIElements, uiElements.count(name) > 0, name);
     T* raw = element.get();
     uiElements[name] = std::move(element);
     return raw;
@@ -61,6 +75,7 @@ T* Scene::AddUIElement(const std::string& name, std::unique_ptr<T> element) {
 
 template <class T>
 T* Scene::AddGameObject(const std::string& name, std::unique_ptr<T> object) {
+    AddChecked(walkingGameObjects, gameObjects.count(name) > 0, name);
     T* raw = object.get();
     gameObjects[name] = std::move(object);
     return raw;

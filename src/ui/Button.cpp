@@ -28,12 +28,15 @@ void Button::OnMouseMove(Vector2 point) {
     hovered = Contains(point);
 }
 
-// The action runs before the sound, so an action that switches scenes still clicks.
+// The action runs before the sound, so an action that switches scenes still clicks. The
+// button is done with itself before the action runs: an action may tear down the UI that
+// owns it, so afterwards only the copied sound is touched.
 void Button::OnMouseClick(Vector2 point) {
     if (!enabled || !Contains(point)) return;
-    if (onClick) onClick();
-    PlaySound(clickSound);
     pressFrame = 0;
+    const Sound click = clickSound;
+    if (onClick) onClick();
+    PlaySound(click);
 }
 
 void Button::Update() {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Assets.hpp"
+#include "assets/Assets.hpp"
 #include "app/Game.hpp"
 #include "scene/SceneRegistry.hpp"
 

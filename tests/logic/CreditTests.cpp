@@ -3,7 +3,7 @@
 
 #include "GameTestSupport.hpp"
 #include "app/Game.hpp"
-#include "scene/CreditScene.hpp"
+#include "frontend/CreditScene.hpp"
 #include "scene/SceneRegistry.hpp"
 #include "ui/AnimatedElements.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "GameTestSupport.hpp"
 #include "app/Game.hpp"
-#include "scene/MainMenuScene.hpp"
+#include "frontend/MainMenuScene.hpp"
 #include "scene/SceneRegistry.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Button.hpp"

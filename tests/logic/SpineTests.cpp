@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "GameTestSupport.hpp"
-#include "app/Assets.hpp"
+#include "assets/Assets.hpp"
 #include "app/Game.hpp"
 #include "scene/SceneRegistry.hpp"
 

@@ -1,7 +1,8 @@
-#include "scene/CreditScene.hpp"
+#include "frontend/CreditScene.hpp"
 
 #include <utility>
 
+#include "scene/Frame.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextureImage.hpp"
@@ -29,11 +30,10 @@ CreditScene::CreditScene(DefaultData& data, Texture2D logo, CameraObject* /*came
 void CreditScene::CreateBackground() {
     // The overlay darkens quickly at first, then settles at alpha 170.
     auto fadeIn = [](AnimatedSolidColor& overlay, float progress) {
-        overlay.color.a =
-            static_cast<unsigned char>(CircularEaseOut(progress, 0.0f, kOverlayAlpha, 1.0f));
+        overlay.color.a = AlphaByte(CircularEaseOut(progress, 0.0f, kOverlayAlpha, 1.0f));
     };
-    auto background = std::make_unique<AnimatedSolidColor>(
-        Vector2{0.0f, 0.0f}, Vector2{1280.0f, 720.0f}, kOverlay, kFadeSeconds, false, fadeIn);
+    auto background = std::make_unique<AnimatedSolidColor>(Vector2{0.0f, 0.0f}, kScreenSize,
+                                                           kOverlay, kFadeSeconds, false, fadeIn);
     background->fillScreen = true;
     background->loop = false;
     background->layer = -1;

@@ -1,4 +1,4 @@
-#include "app/Assets.hpp"
+#include "assets/Assets.hpp"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "scene/MainMenuScene.hpp"
+#include "frontend/MainMenuScene.hpp"
 
 #include <algorithm>
 #include <cmath>

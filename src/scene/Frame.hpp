@@ -1,0 +1,23 @@
+// What every moving thing shares about a frame: the screen it is drawn on, the frame
+// factor that keeps motion the same at any frame rate, and how animated values become
+// colour bytes.
+#pragma once
+
+#include <raylib.h>
+
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 720;
+inline constexpr Vector2 kScreenSize{1280.0f, 720.0f};
+inline constexpr Vector2 kScreenCentre{640.0f, 360.0f};
+
+// Speeds and turn rates are given per 1/60 s; this is how many sixtieths the last frame took.
+inline float FrameFactor() {
+    return GetFrameTime() * 60.0f;
+}
+
+// Animated values are computed in float and truncated toward zero; only the low byte of
+// the result is kept, as a cast through int does. A float cast straight to a byte is
+// undefined outside 0..255.
+inline unsigned char AlphaByte(float value) {
+    return static_cast<unsigned char>(static_cast<int>(value));
+}
