@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Dependencies between the game's folders flow one way. Fails, naming the line, when a
+# file includes a folder its own folder may not use.
+set -euo pipefail
+src="$1"
+
+allowed_for() {
+  case "$1" in
+    assets) echo "assets" ;;
+    scene) echo "scene assets" ;;
+    ui | effects) echo "$1 scene assets" ;;
+    entities) echo "entities ui effects scene assets gameplay/GameplaySession.hpp" ;;
+    gameplay) echo "gameplay entities ui effects scene assets" ;;
+    frontend) echo "frontend ui effects scene assets" ;;
+    app) echo "app gameplay frontend entities ui effects scene assets" ;;
+    *) echo "" ;;
+  esac
+}
+
+status=0
+while IFS= read -r file; do
+  folder="${file#"$src"/}"
+  folder="${folder%%/*}"
+  allowed="$(allowed_for "$folder")"
+  while IFS= read -r line; do
+    included="$(sed -E 's/^#include "([^"]+)".*/\1/' <<<"${line#*:}")"
+    target="${included%%/*}"
+    [ "$target" = "$included" ] && continue  # a file beside it
+    ok=0
+    for rule in $allowed; do
+      if [ "$rule" = "$target" ] || [ "$rule" = "$included" ]; then ok=1; fi
+    done
+    if [ "$ok" = 0 ]; then
+      echo "${file#"$src"/}:${line%%:*}: $folder may not include $included"
+      status=1
+    fi
+  done < <(grep -n '^#include "' "$file" || true)
+done < <(find "$src" -name '*.hpp' -o -name '*.cpp')
+[ "$status" = 0 ] && echo "layout: every include flows one way"
+exit "$status"
