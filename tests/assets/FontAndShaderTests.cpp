@@ -1,6 +1,8 @@
 // The font and the retro screen shader with a real OpenGL context (Xvfb in CI): the font
 // loads as the game loads it with every printable ASCII glyph and ships with its licence,
-// and the shader compiles, keeps every pixel where it was and only dims the picture a little.
+// and the shader compiles, keeps every pixel where it was, draws its scanlines and darkens
+// the corners a little. raylib's default shader, which a missing or broken shader file
+// falls back to, draws neither.
 #include <gtest/gtest.h>
 #include <raylib.h>
 
@@ -42,7 +44,8 @@ protected:
 };
 
 // Draws the frame into a screen-sized target the way the game presents its frame: the
-// render texture flipped upright, through the shader when one is given.
+// render texture flipped upright, through the shader when one is given. The image reads
+// as the screen does, top row first.
 Image Present(const RenderTexture2D& frame, const Shader* shader) {
     RenderTexture2D screen = LoadRenderTexture(kScreenWidth, kScreenHeight);
     BeginTextureMode(screen);
@@ -55,12 +58,47 @@ Image Present(const RenderTexture2D& frame, const Shader* shader) {
     if (shader != nullptr) EndShaderMode();
     EndTextureMode();
     Image image = LoadImageFromTexture(screen.texture);
+    // A render texture reads back bottom row first.
+    ImageFlipVertical(&image);
     UnloadRenderTexture(screen);
     return image;
 }
 
+constexpr Color kFlatGrey{200, 200, 200, 255};
+
+// A frame of one flat colour, presented through the shader.
+Image PresentFlatFrame(const Shader& shader) {
+    RenderTexture2D frame = LoadRenderTexture(kScreenWidth, kScreenHeight);
+    BeginTextureMode(frame);
+    ClearBackground(kFlatGrey);
+    EndTextureMode();
+    Image shaded = Present(frame, &shader);
+    UnloadRenderTexture(frame);
+    return shaded;
+}
+
 float Brightness(const Image& image, int x, int y) {
     return Luminance(GetImageColor(image, x, y));
+}
+
+// Mean brightness of a region of the image.
+float MeanBrightness(const Image& image, Rectangle region) {
+    float sum = 0.0f;
+    int count = 0;
+    for (int y = static_cast<int>(region.y); y < static_cast<int>(region.y + region.height); ++y) {
+        for (int x = static_cast<int>(region.x); x < static_cast<int>(region.x + region.width);
+             ++x) {
+            sum += Brightness(image, x, y);
+            ++count;
+        }
+    }
+    return sum / static_cast<float>(count);
+}
+
+// Mean brightness of row y across the middle of the frame, where the corners' darkening
+// does not reach.
+float RowBrightness(const Image& image, int y) {
+    return MeanBrightness(image, {480.0f, static_cast<float>(y), 320.0f, 1.0f});
 }
 
 // The brightest pixel within `reach` of (x, y).
@@ -156,24 +194,39 @@ TEST_F(WithWindow, RetroShaderCompilesAndKeepsEveryPixelInPlace) {
     UnloadShader(shader);
 }
 
-// The effect is subtle: a white frame stays bright everywhere, and nearly untouched in
-// the middle where the game's text is.
-TEST_F(WithWindow, RetroShaderOnlyDimsThePictureSlightly) {
+// Scanlines: counting from the top row 0, every even row of a flat frame is faintly but
+// measurably darker than the odd rows either side of it.
+TEST_F(WithWindow, RetroShaderDarkensEveryOtherRowOfAFlatFrame) {
     Shader shader = LoadShader(nullptr, ResourcePath("retro_screen.fs").c_str());
     ASSERT_TRUE(IsShaderValid(shader));
-    RenderTexture2D frame = LoadRenderTexture(kScreenWidth, kScreenHeight);
-    BeginTextureMode(frame);
-    ClearBackground(WHITE);
-    EndTextureMode();
-    Image shaded = Present(frame, &shader);
-    float darkest = 255.0f;
-    for (int y = 0; y < kScreenHeight; y += 7) {
-        for (int x = 0; x < kScreenWidth; x += 7)
-            darkest = std::min(darkest, Brightness(shaded, x, y));
+    Image shaded = PresentFlatFrame(shader);
+    for (int y = 300; y < 420; y += 2) {
+        const float scanline = RowBrightness(shaded, y);
+        const float between = std::min(RowBrightness(shaded, y - 1), RowBrightness(shaded, y + 1));
+        EXPECT_LT(scanline, between * 0.95f) << "row " << y << " is no scanline";
+        EXPECT_GT(scanline, between * 0.80f) << "row " << y << " is too dark";
     }
-    EXPECT_GT(darkest, 255.0f * 0.55f);
-    for (int y : {359, 360}) EXPECT_GT(Brightness(shaded, 640, y), 255.0f * 0.85f);
     UnloadImage(shaded);
-    UnloadRenderTexture(frame);
+    UnloadShader(shader);
+}
+
+// The effect stays subtle: the corners of a flat frame are measurably darker than its
+// middle, nothing is darker than about half, and the middle, where the game's text is,
+// keeps nearly all of its brightness.
+TEST_F(WithWindow, RetroShaderDarkensTheCornersAndKeepsTheMiddleBright) {
+    Shader shader = LoadShader(nullptr, ResourcePath("retro_screen.fs").c_str());
+    ASSERT_TRUE(IsShaderValid(shader));
+    Image shaded = PresentFlatFrame(shader);
+    const float flat = Luminance(kFlatGrey);
+    // Two rows, one of each kind, so the scanlines average out.
+    const float middle = MeanBrightness(shaded, {620.0f, 359.0f, 40.0f, 2.0f});
+    EXPECT_GT(middle, flat * 0.85f);
+    for (Rectangle corner : {Rectangle{0, 0, 20, 20}, Rectangle{1260, 0, 20, 20},
+                             Rectangle{0, 700, 20, 20}, Rectangle{1260, 700, 20, 20}}) {
+        const float brightness = MeanBrightness(shaded, corner);
+        EXPECT_LT(brightness, middle * 0.85f) << "corner at " << corner.x << "," << corner.y;
+        EXPECT_GT(brightness, flat * 0.55f) << "corner at " << corner.x << "," << corner.y;
+    }
+    UnloadImage(shaded);
     UnloadShader(shader);
 }

@@ -1,53 +1,136 @@
-# Shared helpers for the end-to-end tests: a private copy of the game, starting it,
-# finding its window, real pointer and key input, and screenshots.
+# shellcheck shell=bash
+# Shared helpers for the end-to-end tests: a private copy of the game, starting it and
+# finding its window, real pointer and key input held long enough to be seen, polling
+# screenshots for what a test waits for, and a cleanup that never leaves a game behind.
 # Usage from a test: source e2e_lib.sh "$@"  (arguments: executable, resources folder)
+#
+# Nothing here sleeps a fixed time and hopes: a test waits for what it checks, up to a
+# deadline. A loaded machine, software OpenGL and the sanitizer build all stretch frames;
+# VELKORA_E2E_TIME_FACTOR (the sanitizer build sets it) stretches deadlines and presses.
 set -euo pipefail
 
 e2e_exe="$1"
 e2e_resources="$2"
-e2e_dir="$(mktemp -d /tmp/velkora-e2e.XXXXXX)"
-e2e_pid=""
+e2e_time_factor="${VELKORA_E2E_TIME_FACTOR:-1}"
+e2e_dir="$(mktemp -d -t velkora-e2e.XXXXXX)"
+e2e_game="$e2e_dir/game/velkora"
 e2e_log="$e2e_dir/game.log"
+e2e_pid=""
+e2e_window=""
+e2e_shot_count=0
+declare -A e2e_held_since=()  # "key Return" or "mouse 1" -> when it was pressed (ms)
+
+# raylib reads input once per frame: a press must span at least three frames at the
+# slowest frame rate a test can meet (20 frames per second) to be seen as held.
+e2e_press_seconds=0.15
+
+# Seconds times the time factor.
+scaled() { awk -v s="$1" -v f="$e2e_time_factor" 'BEGIN { print s * f }'; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+deadline_in() { echo $(($(now_ms) + $(awk -v s="$(scaled "$1")" 'BEGIN { print int(s * 1000) }'))); }
+
+# --- failing, with what the game said ---------------------------------------------------
+
+# Lines that open a report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer.
+e2e_sanitizer_pattern='ERROR: (Address|Leak)Sanitizer|runtime error:|^SUMMARY: [A-Za-z]*Sanitizer'
+
+# The game's output for a failure message: a sanitizer report whole, from its first line
+# to the end, or else the 40 lines before line $1 (where the log ended when the test failed).
+game_log_excerpt() {
+  [ -f "$e2e_log" ] || return 0
+  local first
+  first=$(grep -n -E -m 1 "$e2e_sanitizer_pattern" "$e2e_log" | cut -d: -f1 || true)
+  if [ -n "$first" ]; then
+    echo "--- sanitizer report from the game (line $first on) ---"
+    tail -n "+$first" "$e2e_log"
+  else
+    echo "--- the game's log when the test failed (last lines) ---"
+    head -n "$1" "$e2e_log" | tail -n 40
+  fi
+}
+
+# Where the game's main thread is, when gdb is installed: shows what a hung game waits on.
+game_backtrace() {
+  [ -n "$e2e_pid" ] && command -v gdb >/dev/null || return 0
+  echo "--- the game's main thread ---"
+  timeout 60 gdb -p "$e2e_pid" -batch -ex "thread 1" -ex "bt 30" 2>/dev/null |
+    grep '^#' | awk '!seen[$0]++' || true
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  release_all
+  local lines
+  lines=$(wc -l <"$e2e_log" 2>/dev/null || echo 0)
+  stop_game
+  game_log_excerpt "$lines" >&2
+  exit 1
+}
+
+# Ends the game if it still runs: a polite SIGTERM first (raylib turns it into a quit
+# request), then SIGKILL for a game that hangs. Runs in the test's own shell, the only
+# one that can reap the game.
+stop_game() {
+  [ -n "$e2e_pid" ] || return 0
+  local pid="$e2e_pid" deadline
+  e2e_pid=""
+  kill "$pid" 2>/dev/null || true
+  deadline=$(deadline_in 5)
+  while kill -0 "$pid" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the game ignored SIGTERM; killing it" >&2
+    e2e_pid="$pid" game_backtrace >&2
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
 
 e2e_cleanup() {
-  [ -n "$e2e_pid" ] && kill "$e2e_pid" 2>/dev/null || true
+  release_all
+  stop_game
   rm -rf "$e2e_dir"
 }
-trap e2e_cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; echo "--- game log ---" >&2; tail -n 30 "$e2e_log" >&2 || true; exit 1; }
-
-[ -n "${DISPLAY:-}" ] || { echo "needs an X display (the test script starts Xvfb)"; exit 1; }
-mkdir -p "$e2e_dir/game"
-cp "$e2e_exe" "$e2e_dir/game/velkora"
-cp -r "$e2e_resources" "$e2e_dir/game/resources"
-rm -f "$e2e_dir/game/resources/score.vlk"
-
-# Starts the game from another working directory (the game must find resources/ itself)
-# and waits for its window.
-start_game() {
-  (cd / && exec "$e2e_dir/game/velkora" >"$e2e_log" 2>&1) &
-  e2e_pid=$!
-  e2e_window=""
-  for _ in $(seq 100); do
-    e2e_window=$(xdotool search --name '^VELKORA$' 2>/dev/null | head -n 1 || true)
-    [ -n "$e2e_window" ] && break
-    kill -0 "$e2e_pid" 2>/dev/null || fail "the game exited before opening its window"
-    sleep 0.1
-  done
-  [ -n "$e2e_window" ] || fail "no window titled VELKORA appeared"
-  pause 1  # let the first frames be drawn
+# Ends a test that passed: the game is stopped and its log must hold no sanitizer report
+# (a report while the game was being stopped counts too).
+pass() {
+  stop_game
+  if grep -q -E "$e2e_sanitizer_pattern" "$e2e_log" 2>/dev/null; then
+    fail "the game reported a memory error or undefined behaviour"
+  fi
+  echo "PASS"
 }
 
-# Waits up to $1 seconds for the game to end and sets exit_code to its exit status, or to
-# "still running". Runs in this shell, not a subshell: only this shell can reap the game.
-# A sanitizer build runs slower; its tests stretch the limit by VELKORA_E2E_TIME_FACTOR.
+# --- starting the game and finding its window -----------------------------------------
+
+# Starts the copy from another working directory (the game must find resources/ itself),
+# waits for its window and puts the pointer in the window's corner: keyboard focus follows
+# the pointer under a bare X server. Arguments are passed to the game.
+start_game() {
+  (cd / && exec "$e2e_game" "$@" >"$e2e_log" 2>&1) &
+  e2e_pid=$!
+  local deadline
+  deadline=$(deadline_in 20)
+  e2e_window=""
+  while [ -z "$e2e_window" ]; do
+    kill -0 "$e2e_pid" 2>/dev/null || fail "the game exited before opening its window"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the game opened no window within $(scaled 20) s"
+    e2e_window=$(timeout 0.5 xdotool search --sync --pid "$e2e_pid" 2>/dev/null | head -n 1 || true)
+  done
+  xdotool mousemove 5 5
+  # The window gets the keyboard focus now, as a player's window has it long before the
+  # first click: SDL drops a click that comes within moments of the window gaining focus.
+  xdotool windowfocus --sync "$e2e_window" || fail "could not give the game's window the focus"
+}
+
+# Waits up to $1 seconds (scaled) for the game to end and sets exit_code to its exit
+# status, or to "still running".
 wait_for_exit() {
-  local seconds=$(( $1 * ${VELKORA_E2E_TIME_FACTOR:-1} ))
-  local deadline=$(( $(date +%s%N) + seconds * 1000000000 ))
+  local deadline
+  deadline=$(deadline_in "$1")
   exit_code="still running"
   while kill -0 "$e2e_pid" 2>/dev/null; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 0
+    [ "$(now_ms)" -lt "$deadline" ] || return 0
     sleep 0.05
   done
   exit_code=0
@@ -55,20 +138,144 @@ wait_for_exit() {
   e2e_pid=""
 }
 
-# Gives the game time to react (a few frames), longer in a slower sanitizer build.
-pause() { sleep "$(awk -v s="$1" -v f="${VELKORA_E2E_TIME_FACTOR:-1}" 'BEGIN { print s * f }')"; }
+# --- input ----------------------------------------------------------------------------
+# A frame can take longer than any fixed hold on a loaded machine, and a press released
+# within one frame is never seen. So a test that checks what a press does keeps it held
+# until it sees the effect (key_down, wait for the screen, key_up); a release always
+# waits out at least three slow frames since its press.
 
-move_to() { xdotool mousemove "$1" "$2"; pause 0.2; }
-# Presses are held for 50 ms: raylib reads input once per frame.
-click_left() { xdotool mousedown 1 sleep 0.05 mouseup 1; pause 0.2; }
-press_key() { xdotool keydown "$1" sleep 0.05 keyup "$1"; pause 0.2; }
+move_to() { xdotool mousemove "$1" "$2"; }
 
-screenshot() { import -window root "$e2e_dir/$1.png"; echo "$e2e_dir/$1.png"; }
-
-# Mean of one colour channel (r, g or b, 0-255) over a region WxH+X+Y of a screenshot.
-region_mean() {
-  convert "$1" -crop "$2" +repage -format "%[fx:int(255*mean.$3)]" info:
+e2e_press() {
+  xdotool "$1down" "$2"
+  e2e_held_since["$1 $2"]=$(now_ms)
 }
+e2e_release() {
+  local since="${e2e_held_since["$1 $2"]:-0}" least_ms rest_ms
+  least_ms=$(awk -v s="$(scaled "$e2e_press_seconds")" 'BEGIN { print int(s * 1000) }')
+  rest_ms=$((since + least_ms - $(now_ms)))
+  if [ "$rest_ms" -gt 0 ]; then sleep "$(awk -v ms="$rest_ms" 'BEGIN { print ms / 1000 }')"; fi
+  xdotool "$1up" "$2"
+  unset 'e2e_held_since["$1 $2"]'
+}
+# Lets go of everything still held, so a failed test leaves no key down on the display.
+release_all() {
+  local held
+  for held in "${!e2e_held_since[@]}"; do
+    xdotool "${held% *}up" "${held#* }" 2>/dev/null || true
+  done
+  e2e_held_since=()
+}
+
+key_down() { e2e_press key "$1"; }
+key_up() { e2e_release key "$1"; }
+button_down() { e2e_press mouse "$1"; }
+button_up() { e2e_release mouse "$1"; }
+
+# hold_key KEY [SECONDS] and hold_button BUTTON [SECONDS]: press, hold, release. For a
+# press whose effect the test then waits for, prefer key_down ... key_up around the wait.
+hold_key() {
+  key_down "$1"
+  if [ -n "${2:-}" ]; then sleep "$2"; fi
+  key_up "$1"
+}
+hold_button() {
+  button_down "$1"
+  if [ -n "${2:-}" ]; then sleep "$2"; fi
+  button_up "$1"
+}
+click_at() {
+  move_to "$1" "$2"
+  hold_button 1
+}
+
+# --- looking at the screen ------------------------------------------------------------
+
+# Takes a screenshot of the whole screen and prints its path; NAME is optional.
+screenshot() {
+  e2e_shot_count=$((e2e_shot_count + 1))
+  local path="$e2e_dir/${1:-shot$e2e_shot_count}.png"
+  import -window root "$path"
+  echo "$path"
+}
+
+# Mean colour "R G B" (0-255) over a region WxH+X+Y of a screenshot.
+region_colour() {
+  convert "$1" -crop "$2" +repage \
+    -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]\n' info:
+}
+
+# Mean of one channel (r, g or b) over a region of a screenshot.
+region_mean() {
+  local r g b
+  read -r r g b <<<"$(region_colour "$1" "$2")"
+  case "$3" in r) echo "$r" ;; g) echo "$g" ;; b) echo "$b" ;; esac
+}
+
+# True when the region's mean colour is within TOLERANCE of R G B on every channel.
+region_near() {
+  local shot="$1" region="$2" want_r="$3" want_g="$4" want_b="$5" tolerance="$6" r g b
+  read -r r g b <<<"$(region_colour "$shot" "$region")"
+  [ $((r > want_r ? r - want_r : want_r - r)) -le "$tolerance" ] &&
+    [ $((g > want_g ? g - want_g : want_g - g)) -le "$tolerance" ] &&
+    [ $((b > want_b ? b - want_b : want_b - b)) -le "$tolerance" ]
+}
+
+# wait_for_screen SECONDS DESCRIPTION PREDICATE [ARGS...]: takes screenshots until
+# PREDICATE SHOT ARGS... succeeds or the (scaled) deadline passes, then fails the test
+# with DESCRIPTION. The last screenshot's path is left in e2e_last_shot.
+wait_for_screen() {
+  local seconds="$1" description="$2" deadline
+  shift 2
+  deadline=$(deadline_in "$seconds")
+  while :; do
+    kill -0 "$e2e_pid" 2>/dev/null || fail "the game ended while waiting: $description"
+    e2e_last_shot=$(screenshot)
+    "$@" "$e2e_last_shot" && return 0
+    [ "$(now_ms)" -lt "$deadline" ] || break
+    sleep 0.05
+  done
+  keep_shot "$e2e_last_shot" "timed_out"
+  game_backtrace >&2
+  fail "waited $(scaled "$seconds") s: $description (last screenshot's mean colour:" \
+    "$(region_colour "$e2e_last_shot" 1280x720+0+0))"
+}
+
+# wait_for_colour SECONDS DESCRIPTION REGION R G B TOLERANCE
+wait_for_colour() {
+  local seconds="$1" description="$2"
+  shift 2
+  wait_for_screen "$seconds" "$description" e2e_region_near_shot "$@"
+}
+e2e_region_near_shot() { region_near "$6" "$1" "$2" "$3" "$4" "$5"; }
+
+# The sky through the retro shader: more than a quarter of a coarse grid over the whole
+# frame shows it (clouds drift anywhere). The window is black until the first frame.
+sky_shows() {
+  local sky
+  sky=$(convert "$1" -sample 32x18! -fx '(r > 40/255 && r < 90/255 && g > 130/255 && g < 180/255 && b > 200/255) ? 1 : 0' \
+    -format '%[fx:int(mean * 576 + 0.5)]\n' info:)
+  [ "$sky" -gt 144 ]
+}
+wait_for_sky() { wait_for_screen "${1:-20}" "the sky did not show" sky_shows; }
 
 # Keeps a screenshot for people to look at when VELKORA_SHOTS names a folder.
 keep_shot() { [ -n "${VELKORA_SHOTS:-}" ] && mkdir -p "$VELKORA_SHOTS" && cp "$1" "$VELKORA_SHOTS/$2.png" || true; }
+
+# --- a private copy of the game ------------------------------------------------------
+
+# The game changes to its executable's folder at start-up and writes resources/score.vlk
+# there, so each test plays a copy: the build's own high score is never touched.
+trap e2e_cleanup EXIT
+# A test stopped by its timeout still stops its game.
+trap "exit 143" TERM INT
+[ -n "${DISPLAY:-}" ] || { echo "needs an X display (the test script starts Xvfb)" >&2; exit 1; }
+mkdir -p "$e2e_dir/game"
+cp "$e2e_exe" "$e2e_game"
+cp -r "$e2e_resources" "$e2e_dir/game/resources"
+rm -f "$e2e_dir/game/resources/score.vlk"
+if ldd "$e2e_game" 2>&1 | grep -q 'not found'; then
+  echo "FAIL: the copied game cannot find its libraries:" >&2
+  ldd "$e2e_game" 2>&1 | grep "not found" >&2
+  exit 1
+fi

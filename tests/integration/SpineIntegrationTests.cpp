@@ -1,14 +1,18 @@
 // The spine on the real raylib in a real window (under Xvfb): start-up with the real
-// assets, frames presented through the retro shader, and a clean shutdown.
+// assets, frames presented through the retro shader, and a clean shutdown. What the game
+// saves stays in memory: the build's own high-score file is never written.
 #include <gtest/gtest.h>
 #include <raylib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
-#include "assets/Assets.hpp"
+#include "SavedFilesInMemory.hpp"
 #include "app/Game.hpp"
+#include "assets/Assets.hpp"
 #include "scene/SceneRegistry.hpp"
 
 namespace {
@@ -25,6 +29,7 @@ protected:
             GTEST_SKIP() << "needs an X display (the test script starts Xvfb)";
         SetTraceLogLevel(LOG_WARNING);
         BeforeStartUp();
+        if (HasFatalFailure()) return;
         InitGame();
     }
     virtual void BeforeStartUp() {}
@@ -46,6 +51,8 @@ protected:
         EndDrawing();
         return shot;
     }
+
+    SavedFilesInMemory files;
 };
 
 TEST_F(RealGame, OpensATitledWindowWithEveryAssetLoaded) {
@@ -57,6 +64,34 @@ TEST_F(RealGame, OpensATitledWindowWithEveryAssetLoaded) {
     EXPECT_TRUE(IsFontValid(defaultData.font));
     EXPECT_TRUE(IsTextureValid(gameplayResource.fighterTextures[2]));
     EXPECT_GT(menuMusic.frameCount, 0u);
+}
+
+FileBytes BytesOnDisk(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return FileBytes{std::istreambuf_iterator<char>(file), {}};
+}
+
+// The game's start-up moved into the build folder; saving the best score there must not
+// reach the disk, and loading it back must see what was saved.
+TEST_F(RealGame, SavesStayInMemoryAndTheBuildsScoreFileIsUntouched) {
+    const std::filesystem::path onDisk =
+        std::filesystem::path(GetWorkingDirectory()) / "resources" / "score.vlk";
+    const bool existed = std::filesystem::exists(onDisk);
+    const FileBytes before = BytesOnDisk(onDisk);
+    FileBytes best{0x39, 0x05, 0x00, 0x00};
+    if (before == best) best[0] ^= 0xFF;
+
+    ASSERT_TRUE(SaveFileData("resources/score.vlk", best.data(), static_cast<int>(best.size())));
+    int size = 0;
+    unsigned char* loaded = LoadFileData("resources/score.vlk", &size);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(FileBytes(loaded, loaded + size), best);
+    UnloadFileData(loaded);
+
+    EXPECT_EQ(std::filesystem::exists(onDisk), existed) << onDisk;
+    EXPECT_EQ(BytesOnDisk(onDisk), before) << onDisk;
+    ASSERT_EQ(files.Files().count("resources/score.vlk"), 1u);
+    EXPECT_EQ(files.Files().at("resources/score.vlk"), best);
 }
 
 // The marker's red; the sky, the clouds and the menu have nothing like it.
@@ -99,8 +134,11 @@ TEST_F(RealGame, ShowsTheSkyColourThroughTheShader) {
 class RealGameWithSound : public RealGame {
 protected:
     void BeforeStartUp() override {
-        home = std::filesystem::temp_directory_path() / "velkora-sound-home";
-        std::filesystem::create_directories(home);
+        // A folder of this run's own: runs side by side never share it.
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "velkora-home.XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        home = folder;
         std::ofstream(home / ".asoundrc") << "pcm.!default { type null }\n";
         const char* previous = std::getenv("HOME");
         previousHome = previous ? previous : "";
@@ -108,6 +146,7 @@ protected:
     }
     void TearDown() override {
         RealGame::TearDown();
+        if (home.empty()) return;
         setenv("HOME", previousHome.c_str(), 1);
         std::filesystem::remove_all(home);
     }

@@ -1,0 +1,61 @@
+#include "SavedFilesInMemory.hpp"
+
+#include <raylib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// raylib's callbacks are plain function pointers, so the files live here.
+std::map<std::string, FileBytes> savedFiles;
+
+// raylib frees loaded data with its own allocator, so hand it a copy made with MemAlloc.
+unsigned char* CopyForRaylib(const FileBytes& bytes, int* dataSize) {
+    *dataSize = static_cast<int>(bytes.size());
+    auto* data = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned>(bytes.size())));
+    if (data != nullptr && !bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    return data;
+}
+
+unsigned char* LoadFromMemoryOrDisk(const char* fileName, int* dataSize) {
+    *dataSize = 0;
+    if (fileName == nullptr) return nullptr;
+    const auto saved = savedFiles.find(fileName);
+    if (saved != savedFiles.end()) return CopyForRaylib(saved->second, dataSize);
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) return nullptr;
+    const FileBytes bytes{std::istreambuf_iterator<char>(file), {}};
+    return CopyForRaylib(bytes, dataSize);
+}
+
+bool SaveToMemory(const char* fileName, void* data, int dataSize) {
+    if (fileName == nullptr || dataSize < 0 || (data == nullptr && dataSize > 0)) return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    savedFiles[fileName] = FileBytes(bytes, bytes + dataSize);
+    return true;
+}
+
+}  // namespace
+
+SavedFilesInMemory::SavedFilesInMemory() {
+    savedFiles.clear();
+    SetLoadFileDataCallback(LoadFromMemoryOrDisk);
+    SetSaveFileDataCallback(SaveToMemory);
+}
+
+SavedFilesInMemory::~SavedFilesInMemory() {
+    SetLoadFileDataCallback(nullptr);
+    SetSaveFileDataCallback(nullptr);
+    savedFiles.clear();
+}
+
+void SavedFilesInMemory::Put(const std::string& path, FileBytes bytes) {
+    savedFiles[path] = std::move(bytes);
+}
+
+const std::map<std::string, FileBytes>& SavedFilesInMemory::Files() const {
+    return savedFiles;
+}
