@@ -17,9 +17,13 @@ public:
     void Update() override;
 
     std::string versionText = "Velkora 1.0.0";
+    // The font's licence text ships beside it as resources/Font-LICENSE.txt.
     std::string creditsText =
-        " A 2D Flight Shooter Game by Marrowick\n Powered by Raylib\n Steel Horizon! : Music by "
-        "Teslund\n Dotgrid Sans : Font by Odrick Palacek (Brindle42) \n SFX made with Bfxr\n";
+        " A 2D Flight Shooter Game by Marrowick\n"
+        " Powered by Raylib\n"
+        " Music : composed by the game's own generator\n"
+        " DotGothic16 : Font by Fontworks (SIL Open Font License 1.1) \n"
+        " SFX made with the game's own generator\n";
     std::function<void()> backAction;
     // The click that opened the credits is still held when they open; it must be let go
     // before a press can leave.

@@ -49,9 +49,10 @@ public:
 
 // Runs the generator as the build does, with no display; returns its exit status.
 int RunGenerator(const fs::path& outDir, const std::string& font, const fs::path& errors) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                std::string(VELKORA_ASSETGEN) + "' --out '" + outDir.string() +
-                                "' --font '" + font + "' > /dev/null 2> '" + errors.string() + "'";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(VELKORA_ASSETGEN) + "' --out '" +
+        outDir.string() + "' --font '" + font + "' --font-license '" + VELKORA_FONT_LICENSE_SOURCE +
+        "' > /dev/null 2> '" + errors.string() + "'";
     return std::system(command.c_str());
 }
 

@@ -51,6 +51,7 @@ std::vector<std::string> AllAssetFiles() {
     files.insert(files.end(), SoundFiles().begin(), SoundFiles().end());
     files.insert(files.end(), MusicFiles().begin(), MusicFiles().end());
     files.push_back("Font.ttf");
+    files.push_back("Font-LICENSE.txt");
     files.push_back("retro_screen.fs");
     return files;
 }

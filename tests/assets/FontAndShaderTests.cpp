@@ -1,6 +1,6 @@
 // The font and the retro screen shader with a real OpenGL context (Xvfb in CI): the font
-// loads as the game loads it with every printable ASCII glyph, and the shader compiles,
-// keeps every pixel where it was and only dims the picture a little.
+// loads as the game loads it with every printable ASCII glyph and ships with its licence,
+// and the shader compiles, keeps every pixel where it was and only dims the picture a little.
 #include <gtest/gtest.h>
 #include <raylib.h>
 
@@ -103,6 +103,15 @@ TEST(FontAsset, IsTheDotGothicFontWithEveryPrintableAsciiGlyph) {
             << "no ink in glyph '" << static_cast<char>(glyph.value) << "'";
     }
     UnloadFontData(glyphs, glyphCount);
+}
+
+// The font's licence asks that every copy carries the copyright notice and the licence.
+TEST(FontAsset, ShipsWithItsCopyrightNoticeAndLicence) {
+    const std::vector<char> bytes = ReadBytes(ResourcePath("Font-LICENSE.txt"));
+    const std::string licence(bytes.begin(), bytes.end());
+    EXPECT_NE(licence.find("Copyright: 2020 The DotGothic16 Project Authors"), std::string::npos);
+    EXPECT_NE(licence.find("License: OFL-1.1"), std::string::npos);
+    EXPECT_NE(licence.find("PERMISSION & CONDITIONS"), std::string::npos);
 }
 
 TEST_F(WithWindow, FontLoadsAsTheGameLoadsIt) {

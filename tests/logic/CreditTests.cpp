@@ -82,6 +82,26 @@ TEST_F(CreditTest, TheVersionLineAndTheCreditsBlockAreCentredUnderTheLogo) {
     EXPECT_EQ(credits.back(), '\n');
 }
 
+// Five lines, each opening with a space, naming the font and the generator the game ships.
+TEST_F(CreditTest, TheCreditsNameTheFontAndTheSoundsTheGameShips) {
+    const std::string& credits = Credits().creditsText;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = credits.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(credits.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 5u);
+    for (const std::string& line : lines) EXPECT_EQ(line.front(), ' ') << line;
+    EXPECT_EQ(lines[1], " Powered by Raylib");
+    EXPECT_NE(lines[2].find("Music"), std::string::npos);
+    EXPECT_NE(lines[2].find("the game's own generator"), std::string::npos);
+    EXPECT_EQ(lines[3].rfind(" DotGothic16 : Font by", 0), 0u);
+    EXPECT_NE(lines[3].find("SIL Open Font License 1.1"), std::string::npos);
+    EXPECT_EQ(lines[3].back(), ' ');
+    EXPECT_NE(lines[4].find("SFX"), std::string::npos);
+    EXPECT_NE(lines[4].find("the game's own generator"), std::string::npos);
+}
+
 TEST_F(CreditTest, TheCreditsHaveNoMusic) {
     fake::NextFrame();
     ChangeScene(&Credits());

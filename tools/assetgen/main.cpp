@@ -1,9 +1,9 @@
-// velkora_assetgen: writes every picture, sound, music stream, the font and the retro
-// screen shader the game loads into a resources folder. Runs at build time without a
+// velkora_assetgen: writes every picture, sound, music stream, the font (with its licence)
+// and the retro screen shader the game loads into a resources folder. Runs at build time without a
 // display or GPU, and writes the same bytes on every run. It only ever writes its own
 // files: the high-score file that lives in the same folder is never touched.
 //
-// usage: velkora_assetgen --out DIR --font TTF [--contact-sheet PNG]
+// usage: velkora_assetgen --out DIR --font TTF --font-license FILE [--contact-sheet PNG]
 #include <raylib.h>
 
 #include <chrono>
@@ -34,6 +34,7 @@ constexpr float kMusicQuality = 0.4f;
 struct Options {
     fs::path outDir;
     fs::path font;
+    fs::path fontLicense;   // the font's copyright notice and licence, shipped beside it
     fs::path contactSheet;  // empty: none
 };
 
@@ -47,14 +48,17 @@ Options ParseOptions(int argc, char** argv) {
             options.outDir = value;
         else if (flag == "--font")
             options.font = value;
+        else if (flag == "--font-license")
+            options.fontLicense = value;
         else if (flag == "--contact-sheet")
             options.contactSheet = value;
         else
             throw std::invalid_argument("unknown option " + flag);
     }
-    if (options.outDir.empty() || options.font.empty()) {
+    if (options.outDir.empty() || options.font.empty() || options.fontLicense.empty()) {
         throw std::invalid_argument(
-            "usage: velkora_assetgen --out DIR --font TTF [--contact-sheet PNG]");
+            "usage: velkora_assetgen --out DIR --font TTF --font-license FILE "
+            "[--contact-sheet PNG]");
     }
     return options;
 }
@@ -65,6 +69,16 @@ void CopyFont(const Options& options) {
                                  " is missing: install Debian's fonts-dotgothic16");
     }
     fs::copy_file(options.font, options.outDir / "Font.ttf", fs::copy_options::overwrite_existing);
+}
+
+// The font's licence asks that every copy of the font travels with its notice and licence.
+void CopyFontLicense(const Options& options) {
+    if (!fs::is_regular_file(options.fontLicense)) {
+        throw std::runtime_error("the font's licence " + options.fontLicense.string() +
+                                 " is missing: install Debian's fonts-dotgothic16");
+    }
+    fs::copy_file(options.fontLicense, options.outDir / "Font-LICENSE.txt",
+                  fs::copy_options::overwrite_existing);
 }
 
 void WriteTextures(const Options& options, const PixelFont& font) {
@@ -119,6 +133,7 @@ void WriteShader(const Options& options) {
 void GenerateAll(const Options& options) {
     fs::create_directories(options.outDir);
     CopyFont(options);
+    CopyFontLicense(options);
     const PixelFont font(options.font.string());
     WriteTextures(options, font);
     WriteSounds(options);

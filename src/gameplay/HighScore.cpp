@@ -1,0 +1,78 @@
+#include "gameplay/HighScore.hpp"
+
+#include <raylib.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kBestScoreBytes = 4;
+
+// Assembled as an unsigned value first, so the shifts never touch a sign bit.
+int DecodeLittleEndian(const unsigned char* bytes) {
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+void EncodeLittleEndian(int score, unsigned char* bytes) {
+    const auto value = static_cast<std::uint32_t>(score);
+    for (int i = 0; i < kBestScoreBytes; ++i) {
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+    }
+}
+
+void DiscardTempFile() {
+    if (FileExists(kBestScoreTempPath)) FileRemove(kBestScoreTempPath);
+}
+
+}  // namespace
+
+BestScoreRead ReadBestScore() {
+    if (!FileExists(kBestScorePath)) return BestScoreRead{0, true};
+    int size = 0;
+    unsigned char* data = LoadFileData(kBestScorePath, &size);
+    // NOTE: raylib gives null for an empty file as for one it cannot open, and measures
+    // both as 0 bytes; an empty file is left alone rather than risk replacing a real best.
+    if (data == nullptr) return BestScoreRead{0, false};
+    const int value = size == kBestScoreBytes ? DecodeLittleEndian(data) : 0;
+    UnloadFileData(data);
+    return BestScoreRead{value, true};
+}
+
+bool SaveBestScore(int score) {
+    unsigned char bytes[kBestScoreBytes];
+    EncodeLittleEndian(score, bytes);
+    if (!SaveFileData(kBestScoreTempPath, bytes, kBestScoreBytes)) {
+        TraceLog(LOG_WARNING, "SCORE: Could not write %s; the best score stays %s",
+                 kBestScoreTempPath, kBestScorePath);
+        DiscardTempFile();
+        return false;
+    }
+    // rename() replaces the kept file in one step: it holds either the old best or the new.
+    if (FileRename(kBestScoreTempPath, kBestScorePath) != 0) {
+        TraceLog(LOG_WARNING, "SCORE: Could not move the new best score over %s; it is unchanged",
+                 kBestScorePath);
+        DiscardTempFile();
+        return false;
+    }
+    return true;
+}
+
+BestScoreUpdate UpdateBestScore(int score) {
+    const BestScoreRead kept = ReadBestScore();
+    BestScoreUpdate update;
+    update.best = kept.value;
+    if (kept.value < score) {
+        update.best = score;
+        update.isNewHighScore = true;
+        if (kept.readable) {
+            update.saved = SaveBestScore(score);
+        } else {
+            TraceLog(LOG_WARNING, "SCORE: %s exists but cannot be read; it is not overwritten",
+                     kBestScorePath);
+        }
+    }
+    return update;
+}

@@ -1,0 +1,33 @@
+// The best score, the one thing the game keeps after it ends: "resources/score.vlk", exactly
+// four bytes holding a signed 32-bit little-endian integer. A file of any other length
+// counts as absent. A new best is written beside the file and renamed over it, so a failed
+// or interrupted save never costs the best score already kept.
+#pragma once
+
+inline constexpr const char* kBestScorePath = "resources/score.vlk";
+inline constexpr const char* kBestScoreTempPath = "resources/score.vlk.tmp";
+
+struct BestScoreRead {
+    int value = 0;  // 0 when the file is absent, of the wrong length or unreadable
+    // False when the file exists but could not be read: it may hold a best score we cannot
+    // see, so it must not be replaced.
+    bool readable = true;
+};
+
+// Reads the kept best score.
+BestScoreRead ReadBestScore();
+
+// Writes `score` as the new best: four bytes to the temporary file, then renamed over the
+// kept one. On failure logs a warning, leaves the kept file as it was and returns false.
+bool SaveBestScore(int score);
+
+struct BestScoreUpdate {
+    int best = 0;                 // what the best-score line shows
+    bool isNewHighScore = false;  // the run beat the kept best (or 0 when none could be read)
+    bool saved = false;           // the new best is on disk
+};
+
+// The game-over comparison: reads the kept best, and when `score` beats it (a signed
+// comparison, so 0 never beats an absent file) saves it. A file that exists but cannot be
+// read counts as 0 for the screen but is never overwritten.
+BestScoreUpdate UpdateBestScore(int score);
