@@ -1,18 +1,24 @@
 // Our test double of raylib: it defines, against the real raylib.h, every raylib
 // function the game calls, so a whole frame of the game runs without a window.
-// Tests steer time, input and random numbers here and read back what was drawn,
-// played and loaded.
+// Tests steer time, input, random numbers and files here and read back what was drawn,
+// played, loaded and saved. It only accepts what raylib itself can produce: input is held
+// and released between frames, and a scripted random value outside the asked range, a
+// released handle used again, or a call after the device closed fails the running test.
 #pragma once
 
 #include <raylib.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace fake {
+
+// raylib's default shader program: what LoadShader gives back for a missing or broken file.
+constexpr unsigned kDefaultShaderId = 3;
 
 // One drawing call with the arguments a test may want to check. Fields a call does
 // not use stay at their defaults.
@@ -30,6 +36,7 @@ struct DrawCall {
     std::string text;
     Camera2D camera{};
     int sides = 0;
+    int frame = 0;  // State::frame when the call was made
 };
 
 // One audio call; `asset` is the file the sound or music was loaded from.
@@ -37,6 +44,14 @@ struct AudioCall {
     std::string function;  // "PlaySound", "PlayMusicStream", "SetMusicPitch", ...
     std::string asset;
     float value = 0.0f;  // pitch or volume where the call has one
+    int frame = 0;
+};
+
+// One GetRandomValue call: the range as asked and the value handed back.
+struct RandomCall {
+    int min = 0;
+    int max = 0;
+    int value = 0;
 };
 
 // How many assets of each kind were created and released.
@@ -51,19 +66,30 @@ struct AssetCounts {
 };
 
 struct State {
-    // Clock: GetFrameTime returns frameTime; NextFrame advances time by it.
+    // Clock. GetFrameTime returns frameTime, unless frameTimes holds a schedule: then each
+    // NextFrame pops the next frame's time from it, and frameTime applies again once it is
+    // empty. GetTime is the sum of the frame times of the frames ended so far.
     float frameTime = 1.0f / 60.0f;
+    std::deque<float> frameTimes;
     double time = 0.0;
+    int frame = 0;  // frames ended by NextFrame so far: the number of the frame being run
 
-    // Input. Pressed and released sets hold what changed this frame; NextFrame clears them.
-    std::set<int> keysDown, keysPressed;
-    std::set<int> buttonsDown, buttonsPressed, buttonsReleased;
+    // Input: what the player holds right now and where the pointer is. Change it with
+    // Hold, Release, Tap, HoldButton, ReleaseButton, TapButton and MoveMouse; pressed,
+    // released and the mouse delta are derived from what the previous frame saw.
+    std::set<int> keysDown;
+    std::set<int> buttonsDown;
     Vector2 mousePosition{};
-    Vector2 mouseDelta{};
+    // Runs in NextFrame after the input poll, with the number of the frame about to run:
+    // input it gives is what that frame sees. Lets a whole RunGame() be played.
+    std::function<void(int frame)> frameScript;
 
-    // GetRandomValue pops scripted values first, then falls back to a fixed sequence
-    // that stays inside the requested range.
+    // GetRandomValue pops scripted values first, then asks randomProvider, then falls back
+    // to a fixed sequence inside the asked range. Every call is recorded; a scripted or
+    // provided value outside the range fails the test (and is clamped into it).
     std::deque<int> randomValues;
+    std::function<int(int min, int max)> randomProvider;
+    std::vector<RandomCall> randomCalls;
     unsigned randomSeed = 12345;
 
     // Window.
@@ -77,37 +103,61 @@ struct State {
     std::string workingDirectory;
     std::string applicationDirectory = "/fake/app/";
 
-    // Assets. Every load succeeds unless its path is listed in missingFiles (or all are missing).
+    // Files in memory, for LoadFileData, SaveFileData, FileExists, FileRename, FileRemove
+    // and GetFileLength. A path in failReads cannot be read, one in failWrites cannot be
+    // written (its old bytes stay), and a rename from or to a path in failRenames fails.
+    std::map<std::string, std::vector<unsigned char>> files;
+    std::set<std::string> failReads, failWrites, failRenames;
+    std::vector<std::string> writeLog;  // paths SaveFileData wrote, in order
+    std::vector<std::string> fileLog;   // every file call: "SaveFileData a.tmp failed", ...
+
+    // Assets. Every load succeeds unless its path is listed in missingFiles (or all are
+    // missing). A missing shader file gives raylib's default shader, which is valid.
     bool allFilesMissing = false;
-    // Textures are 64 x 64 unless textureSizes names another size.
     std::set<std::string> missingFiles;
+    // Textures are 64 x 64 unless textureSizes names another size.
     std::map<std::string, Vector2> textureSizes;
     AssetCounts loaded, unloaded;
     std::vector<std::string> loadOrder;      // paths in the order they were loaded
     std::vector<std::string> unloadOrder;    // paths in the order they were released
     std::map<unsigned, int> textureFilters;  // texture id -> last SetTextureFilter value
+    // Devices and assets in call order: "InitWindow", "InitAudioDevice",
+    // "LoadSound resources/hit.ogg", "UnloadTexture resources/logo.png", "CloseAudioDevice",
+    // "CloseWindow".
+    std::vector<std::string> lifecycle;
 
-    // Logs.
+    // Logs. Unless keepLogsAcrossFrames, NextFrame starts them afresh. With logStrings off,
+    // texts and paths are left out of draw and audio calls (for long runs).
     std::vector<DrawCall> draws;
     std::vector<AudioCall> audio;
+    bool keepLogsAcrossFrames = false;
+    bool logStrings = true;
     std::set<std::string> playingMusic;  // music started and not stopped or paused since
 };
 
 State& state();
 
-// Back to a fresh state: no window, no input, empty logs, time 0.
+// Back to a fresh state: no window, no input, no files, empty logs, time 0.
 void Reset();
 
-// Ends a frame as raylib's EndDrawing would: time moves on by frameTime, the pressed and
-// released sets and the mouse delta are cleared, and the draw log starts afresh.
+// Ends a frame as raylib's EndDrawing would: time moves on by the next frame time, input is
+// polled (what is held now becomes the previous frame's, taps are let go), the frame
+// script runs, and the logs start afresh unless kept.
 void NextFrame();
 
-// Input helpers for the next UpdateFrame: a press holds the key down from now on.
-void PressKey(int key);
-void ReleaseKey(int key);
-void PressMouseButton(int button);
-void ReleaseMouseButton(int button);
-void MoveMouse(Vector2 to);
+// A start as raylib's timer gives it: the next frame's time is 0, the one after it
+// startupSeconds (everything since InitWindow), then the schedule and frameTime as before.
+void StartLikeRaylib(float startupSeconds);
+
+// Input for the next frame. A key that is already held cannot be pressed again, and a
+// hold and release between the same two frames is never seen, as with raylib.
+void Hold(int key);
+void Release(int key);
+void Tap(int key);  // down for the next frame only, released at NextFrame
+void HoldButton(int button);
+void ReleaseButton(int button);
+void TapButton(int button);
+void MoveMouse(Vector2 to);  // the mouse delta follows from the previous frame's position
 
 // The file a loaded texture, sound or music stream came from ("" when unknown).
 std::string PathOf(Texture2D texture);

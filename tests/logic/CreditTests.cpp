@@ -15,31 +15,32 @@ protected:
     unsigned char OverlayAlpha() {
         return Credits().FindUIElement<AnimatedSolidColor>("background")->color.a;
     }
-    // Opens the credits the way the menu's button does: the button is still held.
+    // Presses the menu's CREDITS button: the credits open in that frame, the button held.
     void OpenWithButtonHeld() {
-        fake::PressMouseButton(MOUSE_BUTTON_LEFT);
-        ChangeScene(&Credits());
+        fake::MoveMouse(Vector2{640, 520});
+        fake::HoldButton(MOUSE_BUTTON_LEFT);
         RunFrame();
+        ASSERT_EQ(currentScene, &Credits());
     }
 };
 
 TEST_F(CreditTest, TheClickThatOpenedThemMustBeReleasedBeforeAFreshPressLeaves) {
     OpenWithButtonHeld();
     RunFrames(3);  // still held
-    fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
+    fake::ReleaseButton(MOUSE_BUTTON_LEFT);
     RunFrame();
     EXPECT_EQ(currentScene, &Credits());
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     RunFrame();
     EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
 }
 
-TEST_F(CreditTest, APressInTheFrameTheButtonComesUpIsNotSeen) {
+// Let go and pressed again between two frames: the game only ever sees the button held.
+TEST_F(CreditTest, AReleaseAndPressWithinOneFrameDoesNotLeave) {
     OpenWithButtonHeld();
-    // Released and pressed again within one frame: down is false, pressed is true.
-    fake::state().buttonsDown.clear();
-    fake::state().buttonsPressed.insert(MOUSE_BUTTON_LEFT);
-    RunFrame();
+    fake::ReleaseButton(MOUSE_BUTTON_LEFT);
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
+    RunFrames(2);
     EXPECT_EQ(currentScene, &Credits());
 }
 
@@ -51,13 +52,13 @@ TEST_F(CreditTest, TheOverlayFadesInAgainOnEveryVisit) {
     RunFrames(20);
     EXPECT_EQ(OverlayAlpha(), 170);
     ChangeScene(FindScene("MainMenuScene"));
+    fake::ReleaseButton(MOUSE_BUTTON_LEFT);
     RunFrame();
     OpenWithButtonHeld();
     EXPECT_EQ(OverlayAlpha(), first);
 }
 
 TEST_F(CreditTest, TheVersionLineAndTheCreditsBlockAreCentredUnderTheLogo) {
-    fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
     ChangeScene(&Credits());
     RunFrame();
     UpdateFrame();

@@ -5,6 +5,7 @@
 void RunningGame::SetUp() {
     fake::Reset();
     quitRequested = false;
+    BeforeStart();
     InitGame();
 }
 
@@ -14,8 +15,9 @@ void RunningGame::TearDown() {
 
 void RunningGame::RunFrame() {
     UpdateFrame();
+    BeginDrawing();
     DrawFrame();
-    fake::NextFrame();
+    EndDrawing();
 }
 
 void RunningGame::RunFrames(int count) {
@@ -25,7 +27,6 @@ void RunningGame::RunFrames(int count) {
 void RunningGame::ClickAt(Vector2 position) {
     fake::MoveMouse(position);
     RunFrame();
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::TapButton(MOUSE_BUTTON_LEFT);
     RunFrame();
-    fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
 }

@@ -11,9 +11,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Runs on the fresh fake before the game starts: texture sizes, missing files, a frame
+    // schedule.
+    virtual void BeforeStart() {}
+
     // One frame as the main loop runs it: update, draw, then the input of the next frame.
     void RunFrame();
     void RunFrames(int count);
-    // Moves the pointer (one frame) and clicks there (the next frame), releasing after.
+    // Moves the pointer there (one frame), then presses the left button for the next frame;
+    // the release is seen by whatever frame runs after.
     void ClickAt(Vector2 position);
 };

@@ -2,12 +2,15 @@
 // under the pointer and the bursts that clicks leave behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameTestSupport.hpp"
 #include "app/Game.hpp"
 #include "frontend/MainMenuScene.hpp"
 #include "scene/SceneRegistry.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Button.hpp"
+#include "ui/TextureImage.hpp"
 
 namespace {
 
@@ -28,12 +31,12 @@ protected:
                        view.target.y + (screen.y - view.offset.y) / view.zoom};
     }
 
-    // A click with the pointer already resting there (no move, so no hover growth).
-    void ClickWithoutMoving(Vector2 position) {
-        fake::state().mousePosition = position;
-        fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    // The pointer arrives and presses within one frame: the click is handled before the
+    // move, so a button is hit at its size at rest. The release is seen by the next frame.
+    void ClickArrivingAt(Vector2 position) {
+        fake::MoveMouse(position);
+        fake::TapButton(MOUSE_BUTTON_LEFT);
         RunFrame();
-        fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
     }
 };
 
@@ -46,15 +49,15 @@ TEST_F(MainMenuTest, ButtonsLeadToTheirScenesAndClickAfterTheSwitch) {
         SCOPED_TRACE(c.scene);
         ChangeScene(FindScene("MainMenuScene"));
         fake::NextFrame();
-        ClickWithoutMoving(c.point);
+        ClickArrivingAt(c.point);
         EXPECT_EQ(currentScene, FindScene(c.scene));
         EXPECT_TRUE(Menu().clickBursts.empty());  // the menu did not update in that frame
     }
 }
 
 TEST_F(MainMenuTest, LeavingStopsTheMenuMusicBeforeTheClickSoundAndComingBackRestartsIt) {
-    fake::state().mousePosition = Vector2{640, 520};
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::MoveMouse(Vector2{640, 520});
+    fake::TapButton(MOUSE_BUTTON_LEFT);
     UpdateFrame();
     ChangeScene(FindScene("MainMenuScene"));
     std::vector<std::string> audio;
@@ -75,13 +78,14 @@ TEST_F(MainMenuTest, StartGameCoversItsRectangleAtRestEdgesIncluded) {
                    Case{{640, 476}, false}}) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
         ChangeScene(FindScene("MainMenuScene"));
-        ClickWithoutMoving(c.point);
+        fake::NextFrame();  // the previous click's release
+        ClickArrivingAt(c.point);
         EXPECT_EQ(currentScene == FindScene("GameplayScene"), c.starts);
     }
 }
 
 TEST_F(MainMenuTest, QuitGameSetsTheQuitFlagAndStillLeavesABurst) {
-    ClickWithoutMoving(Vector2{640, 590});
+    ClickArrivingAt(Vector2{640, 590});
     EXPECT_TRUE(quitRequested);
     EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
     EXPECT_EQ(Menu().clickBursts.size(), 1u);
@@ -89,7 +93,7 @@ TEST_F(MainMenuTest, QuitGameSetsTheQuitFlagAndStillLeavesABurst) {
 }
 
 TEST_F(MainMenuTest, AClickOnTheSkyLeavesABurstAtThatPointOfTheWorld) {
-    ClickWithoutMoving(Vector2{100, 100});
+    ClickArrivingAt(Vector2{100, 100});
     ASSERT_EQ(Menu().clickBursts.size(), 1u);
     // At zoom 0.5 the screen point lies twice as far from the view's centre in the world.
     ASSERT_FLOAT_EQ(cameraObject->camera.zoom, 0.5f);
@@ -103,7 +107,7 @@ TEST_F(MainMenuTest, AClickOnTheSkyLeavesABurstAtThatPointOfTheWorld) {
 
 TEST_F(MainMenuTest, BurstsLiveAndDieIndependentlyKeepingTheirOrder) {
     for (float x : {100.0f, 200.0f, 300.0f}) {
-        ClickWithoutMoving(Vector2{x, 100});
+        ClickArrivingAt(Vector2{x, 100});
         RunFrame();
     }
     ASSERT_EQ(Menu().clickBursts.size(), 3u);
@@ -140,8 +144,34 @@ TEST_F(MainMenuTest, TheLogoBobsTwentyPixelsEveryTwoSeconds) {
     RunFrames(2);
     EXPECT_NEAR(logo->transform.translation.y, 180.0f, 1e-3f);
     EXPECT_EQ(logo->transform.translation.x, 640.0f);
-    EXPECT_FLOAT_EQ(logo->size.y, 200.0f);
-    EXPECT_FLOAT_EQ(logo->size.x, 200.0f);  // the fake's logo is square
+}
+
+// A logo twice as wide as it is high.
+class WideLogoTest : public MainMenuTest {
+protected:
+    void BeforeStart() override {
+        fake::state().textureSizes["resources/logo.png"] = Vector2{512, 256};
+    }
+};
+
+TEST_F(WideLogoTest, TheLogoKeepsItsProportionsAtTwoHundredPixelsHighOnBothScreens) {
+    for (const char* scene : {"MainMenuScene", "CreditScene"}) {
+        SCOPED_TRACE(scene);
+        auto* logo = FindScene(scene)->FindUIElement<TextureImage>("logoImage");
+        ASSERT_NE(logo, nullptr);
+        EXPECT_FLOAT_EQ(logo->size.x, 400.0f);
+        EXPECT_FLOAT_EQ(logo->size.y, 200.0f);
+    }
+    UpdateFrame();
+    DrawFrame();
+    const auto pictures = fake::DrawsOf("DrawTexturePro");
+    const auto drawn = std::find_if(pictures.begin(), pictures.end(), [](const auto& picture) {
+        return picture.texturePath == "resources/logo.png";
+    });
+    ASSERT_NE(drawn, pictures.end());
+    EXPECT_FLOAT_EQ(drawn->dest.width, 400.0f);
+    EXPECT_FLOAT_EQ(drawn->dest.height, 200.0f);
+    EXPECT_FLOAT_EQ(drawn->source.width, 512.0f);
 }
 
 TEST_F(MainMenuTest, ThePointerOverStartGameGrowsIt) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "GameTestSupport.hpp"
-#include "assets/Assets.hpp"
 #include "app/Game.hpp"
+#include "assets/Assets.hpp"
 #include "scene/SceneRegistry.hpp"
 
 namespace {
@@ -110,7 +110,7 @@ TEST_F(SpineTest, AssetsAreLoadedInTheirFixedOrder) {
 TEST_F(SpineTest, AClickThatSwitchesScenesHandsTheRestOfTheFrameToTheNewScene) {
     auto [menu, credits] = UseJournalScenes();
     menu->onClick = [credits = credits] { ChangeScene(credits); };
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     fake::MoveMouse(Vector2{300, 300});
     UpdateFrame();
     EXPECT_EQ(journal, (std::vector<std::string>{"menu click", "menu exit", "credits enter",
@@ -126,7 +126,7 @@ TEST_F(SpineTest, TheCameraUpdatesAfterTheSceneInTheSameFrame) {
 
 TEST_F(SpineTest, AMouseThatDidNotMoveSendsNoMove) {
     UseJournalScenes();
-    fake::state().mouseDelta = Vector2{0.0000001f, 0.0f};
+    fake::MoveMouse(Vector2{0.0000001f, 0.0f});
     UpdateFrame();
     EXPECT_EQ(journal, std::vector<std::string>{"menu update"});
 }
@@ -207,26 +207,47 @@ TEST(MainLoop, RunsUntilTheWindowAsksToCloseThenShutsDown) {
     EXPECT_TRUE(scenes.empty());
 }
 
-TEST(MainLoop, TheQuitActionEndsTheLoopAfterItsFrameIsDrawn) {
+// The player clicks QUIT GAME as the third frame begins: that frame is still drawn, then
+// the loop ends and the game shuts down.
+TEST(MainLoop, QuitGameEndsTheLoopAfterItsFrameIsDrawn) {
     fake::Reset();
     quitRequested = false;
     fake::state().closeAfterFrames = 100;  // a safety net: the quit flag must end it first
-    fake::state().buttonsPressed.insert(MOUSE_BUTTON_LEFT);
-    // Stand-in for the menu's quit button: the first click of the run asks to quit.
-    struct QuitOnClick : UIElement {
-        void OnMouseClick(Vector2) override { quitRequested = true; }
+    fake::state().keepLogsAcrossFrames = true;
+    fake::state().frameScript = [](int frame) {
+        if (frame != 2) return;
+        fake::MoveMouse(Vector2{640, 590});
+        fake::TapButton(MOUSE_BUTTON_LEFT);
     };
-    InitGame();
-    currentScene->AddUIElement("quit", std::make_unique<QuitOnClick>());
-    while (!WindowShouldClose() && !quitRequested) {
-        UpdateFrame();
-        BeginDrawing();
-        DrawFrame();
-        EndDrawing();
-    }
-    EXPECT_EQ(fake::state().framesPresented, 1);
-    ShutdownGame();
+    EXPECT_EQ(RunGame(), 0);
+    EXPECT_TRUE(quitRequested);
+    EXPECT_EQ(fake::state().framesPresented, 3);
+    const auto presented = fake::DrawsOf("DrawTextureRec");
+    ASSERT_EQ(presented.size(), 3u);
+    EXPECT_EQ(presented.back().frame, 2);
+    EXPECT_EQ(fake::AudioAssetsOf("PlaySound"), std::vector<std::string>{"resources/click.ogg"});
+    EXPECT_EQ(fake::state().unloaded, fake::state().loaded);
     quitRequested = false;
+}
+
+// Every asset goes while the audio device and the window that own them are still open.
+TEST(MainLoop, AssetsAreReleasedBeforeTheAudioDeviceAndTheWindowClose) {
+    fake::Reset();
+    quitRequested = false;
+    fake::state().closeAfterFrames = 1;
+    RunGame();
+    const std::vector<std::string>& log = fake::state().lifecycle;
+    const auto closing = std::find(log.begin(), log.end(), "CloseAudioDevice");
+    EXPECT_EQ(std::vector<std::string>(closing, log.end()),
+              (std::vector<std::string>{"CloseAudioDevice", "CloseWindow"}));
+    auto startsWith = [](const char* prefix) {
+        return [prefix](const std::string& entry) { return entry.rfind(prefix, 0) == 0; };
+    };
+    const auto loads = std::count_if(log.begin(), closing, startsWith("Load"));
+    EXPECT_EQ(loads, 43);  // every file and the render texture
+    EXPECT_EQ(std::count_if(log.begin(), closing, startsWith("Unload")), loads);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 2),
+              (std::vector<std::string>{"InitWindow", "InitAudioDevice"}));
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+// raylib's core on the fake: the window, the frame clock, input as the last poll saw it,
+// random numbers and files kept in memory.
+#include <raylib.h>
+#include <raymath.h>  // after raylib.h, which defines the vector types it uses
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "FakeLedger.hpp"
+#include "FakeRaylib.hpp"
+
+using fake::state;
+namespace ledger = fake::ledger;
+
+namespace {
+
+void LogFile(const std::string& entry, bool ok) {
+    state().fileLog.push_back(ok ? entry : entry + " failed");
+}
+
+bool Readable(const std::string& path) {
+    return state().files.count(path) > 0 && state().failReads.count(path) == 0;
+}
+
+// The value a GetRandomValue call hands back, and who chose it.
+int DrawRandomValue(int min, int max, const char** source) {
+    fake::State& s = state();
+    if (!s.randomValues.empty()) {
+        *source = "scripted";
+        const int value = s.randomValues.front();
+        s.randomValues.pop_front();
+        return value;
+    }
+    if (s.randomProvider) {
+        *source = "provided";
+        return s.randomProvider(min, max);
+    }
+    *source = "fallback";
+    s.randomSeed = s.randomSeed * 1103515245u + 12345u;
+    const unsigned span = static_cast<unsigned>(max - min) + 1u;
+    return min + static_cast<int>((s.randomSeed >> 8) % span);
+}
+
+}  // namespace
+
+// ---- Window and frame clock ----
+
+void InitWindow(int width, int height, const char* title) {
+    state().windowOpen = true;
+    ledger::Get().windowClosed = false;
+    ledger::Get().screenWidth = width;
+    ledger::Get().screenHeight = height;
+    ledger::Lifecycle("InitWindow");
+    ledger::Log({.function = "InitWindow", .text = title ? title : ""});
+}
+void CloseWindow(void) {
+    ledger::RequireWindow("CloseWindow");
+    state().windowOpen = false;
+    ledger::Get().windowClosed = true;
+    ledger::Lifecycle("CloseWindow");
+}
+bool WindowShouldClose(void) {
+    const fake::State& s = state();
+    const bool closeTime = s.closeAfterFrames >= 0 && s.framesPresented >= s.closeAfterFrames;
+    return s.windowShouldClose || closeTime;
+}
+int GetScreenWidth(void) {
+    return ledger::Get().screenWidth;
+}
+int GetScreenHeight(void) {
+    return ledger::Get().screenHeight;
+}
+void SetTargetFPS(int fps) {
+    state().targetFps = fps;
+}
+float GetFrameTime(void) {
+    return ledger::Get().scheduledFrameTime.value_or(state().frameTime);
+}
+double GetTime(void) {
+    return state().time;
+}
+
+void BeginDrawing(void) {
+    ledger::Log({.function = "BeginDrawing"});
+}
+// Like raylib, the end of a frame moves time on and polls fresh input.
+void EndDrawing(void) {
+    ledger::RequireWindow("EndDrawing");
+    state().framesPresented++;
+    fake::NextFrame();
+}
+
+const char* GetApplicationDirectory(void) {
+    return state().applicationDirectory.c_str();
+}
+bool ChangeDirectory(const char* dir) {
+    state().workingDirectory = dir ? dir : "";
+    return true;
+}
+
+// ---- Input: pressed and released compare this frame with the previous one ----
+
+bool IsKeyPressed(int key) {
+    return state().keysDown.count(key) > 0 && ledger::Get().keysBefore.count(key) == 0;
+}
+bool IsKeyDown(int key) {
+    return state().keysDown.count(key) > 0;
+}
+bool IsMouseButtonPressed(int button) {
+    return state().buttonsDown.count(button) > 0 && ledger::Get().buttonsBefore.count(button) == 0;
+}
+bool IsMouseButtonDown(int button) {
+    return state().buttonsDown.count(button) > 0;
+}
+bool IsMouseButtonReleased(int button) {
+    return state().buttonsDown.count(button) == 0 && ledger::Get().buttonsBefore.count(button) > 0;
+}
+Vector2 GetMousePosition(void) {
+    return state().mousePosition;
+}
+Vector2 GetMouseDelta(void) {
+    return Vector2Subtract(state().mousePosition, ledger::Get().mouseBefore);
+}
+
+// ---- Random numbers ----
+
+int GetRandomValue(int min, int max) {
+    const int low = std::min(min, max);
+    const int high = std::max(min, max);
+    const char* source = "";
+    int value = DrawRandomValue(low, high, &source);
+    if (value < low || value > high) {
+        std::ostringstream message;
+        message << "GetRandomValue(" << min << ", " << max << ") got the " << source << " value "
+                << value << ", outside " << low << ".." << high << " (call "
+                << state().randomCalls.size() + 1 << " of the test)";
+        ledger::Fail(message.str());
+        value = std::clamp(value, low, high);
+    }
+    state().randomCalls.push_back(fake::RandomCall{min, max, value});
+    return value;
+}
+
+// ---- Files in memory, with raylib's results ----
+
+// Null with size 0 when the file is missing, unreadable or empty.
+unsigned char* LoadFileData(const char* fileName, int* dataSize) {
+    *dataSize = 0;
+    if (!fileName) return nullptr;
+    const bool ok = Readable(fileName) && !state().files.at(fileName).empty();
+    LogFile(std::string("LoadFileData ") + fileName, ok);
+    if (!ok) return nullptr;
+    const std::vector<unsigned char>& bytes = state().files.at(fileName);
+    auto* data = static_cast<unsigned char*>(std::malloc(bytes.size()));
+    std::memcpy(data, bytes.data(), bytes.size());
+    *dataSize = static_cast<int>(bytes.size());
+    return data;
+}
+void UnloadFileData(unsigned char* data) {
+    std::free(data);
+}
+// A failed write leaves what the file held before.
+bool SaveFileData(const char* fileName, void* data, int dataSize) {
+    if (!fileName) return false;
+    const bool ok = state().failWrites.count(fileName) == 0;
+    LogFile(std::string("SaveFileData ") + fileName, ok);
+    if (!ok) return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    state().files[fileName].assign(bytes, bytes + std::max(dataSize, 0));
+    state().writeLog.push_back(fileName);
+    return true;
+}
+bool FileExists(const char* fileName) {
+    return fileName && state().files.count(fileName) > 0;
+}
+// 0 on success, -1 when the file does not exist or cannot be renamed. As POSIX rename()
+// (which raylib calls), an existing destination is replaced.
+int FileRename(const char* fileName, const char* fileRename) {
+    const std::string from = fileName ? fileName : "";
+    const std::string to = fileRename ? fileRename : "";
+    const bool ok = FileExists(fileName) && fileRename && state().failRenames.count(from) == 0 &&
+                    state().failRenames.count(to) == 0;
+    LogFile("FileRename " + from + " " + to, ok);
+    if (!ok) return -1;
+    if (from != to) {
+        state().files[to] = std::move(state().files[from]);
+        state().files.erase(from);
+    }
+    return 0;
+}
+// 0 on success, -1 when the file does not exist.
+int FileRemove(const char* fileName) {
+    const bool ok = FileExists(fileName);
+    LogFile(std::string("FileRemove ") + (fileName ? fileName : ""), ok);
+    if (ok) state().files.erase(fileName);
+    return ok ? 0 : -1;
+}
+// 0 when the file does not exist or cannot be opened.
+int GetFileLength(const char* fileName) {
+    if (!fileName || !Readable(fileName)) return 0;
+    return static_cast<int>(state().files.at(fileName).size());
+}

@@ -1,0 +1,219 @@
+// raylib's drawing on the fake: cameras, render modes, shapes, textures and text are
+// logged; textures, fonts, shaders and render textures are handed out and taken back
+// through the ledger, so a released one used again fails the test.
+#include <raylib.h>
+#include <raymath.h>  // after raylib.h, which defines the vector types it uses
+
+#include <algorithm>
+
+#include "FakeLedger.hpp"
+#include "FakeRaylib.hpp"
+
+using fake::state;
+namespace ledger = fake::ledger;
+
+namespace {
+
+constexpr const char* kRenderTexturePath = "<render texture>";
+
+// Loads of files are listed in the load order as well.
+void RecordLoad(const char* function, const char* path) {
+    ledger::RequireWindow(function, path ? path : "");
+    state().loadOrder.push_back(path ? path : "");
+    ledger::Lifecycle(function, path ? path : "");
+}
+
+void RecordUnload(const char* function, const std::string& path) {
+    ledger::RequireWindow(function, path);
+    state().unloadOrder.push_back(path);
+    ledger::Lifecycle(function, path);
+}
+
+}  // namespace
+
+// ---- Cameras and render modes ----
+
+// The view matrix of a 2D camera, as raylib builds it.
+Matrix GetCameraMatrix2D(Camera2D camera) {
+    Matrix origin = MatrixTranslate(-camera.target.x, -camera.target.y, 0.0f);
+    Matrix rotation = MatrixRotate(Vector3{0, 0, 1}, camera.rotation * DEG2RAD);
+    Matrix scale = MatrixScale(camera.zoom, camera.zoom, 1.0f);
+    Matrix translation = MatrixTranslate(camera.offset.x, camera.offset.y, 0.0f);
+    return MatrixMultiply(MatrixMultiply(origin, MatrixMultiply(scale, rotation)), translation);
+}
+
+Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera) {
+    Matrix inverse = MatrixInvert(GetCameraMatrix2D(camera));
+    Vector3 world = Vector3Transform(Vector3{position.x, position.y, 0}, inverse);
+    return Vector2{world.x, world.y};
+}
+
+void ClearBackground(Color color) {
+    ledger::Log({.function = "ClearBackground", .color = color});
+}
+void BeginMode2D(Camera2D camera) {
+    ledger::Log({.function = "BeginMode2D", .camera = camera});
+}
+void EndMode2D(void) {
+    ledger::Log({.function = "EndMode2D"});
+}
+void BeginTextureMode(RenderTexture2D target) {
+    ledger::UseTexture("BeginTextureMode", target.texture);
+    ledger::Log({.function = "BeginTextureMode", .texturePath = fake::PathOf(target.texture)});
+}
+void EndTextureMode(void) {
+    ledger::Log({.function = "EndTextureMode"});
+}
+void BeginShaderMode(Shader shader) {
+    ledger::UseShader("BeginShaderMode", shader);
+    ledger::Log({.function = "BeginShaderMode", .size = static_cast<float>(shader.id)});
+}
+void EndShaderMode(void) {
+    ledger::Log({.function = "EndShaderMode"});
+}
+
+// ---- Shapes, textures and text ----
+
+void DrawCircleV(Vector2 center, float radius, Color color) {
+    ledger::Log({.function = "DrawCircleV", .position = center, .size = radius, .color = color});
+}
+void DrawLineEx(Vector2 start, Vector2 end, float thick, Color color) {
+    ledger::Log({.function = "DrawLineEx",
+                 .position = start,
+                 .origin = end,
+                 .size = thick,
+                 .color = color});
+}
+void DrawPoly(Vector2 center, int sides, float radius, float rotation, Color color) {
+    ledger::Log({.function = "DrawPoly",
+                 .position = center,
+                 .rotation = rotation,
+                 .size = radius,
+                 .color = color,
+                 .sides = sides});
+}
+void DrawRectangle(int x, int y, int width, int height, Color color) {
+    Rectangle r{float(x), float(y), float(width), float(height)};
+    ledger::Log({.function = "DrawRectangle", .dest = r, .color = color});
+}
+void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
+                    float rotation, Color tint) {
+    ledger::UseTexture("DrawTexturePro", texture);
+    ledger::Log({.function = "DrawTexturePro",
+                 .texturePath = fake::PathOf(texture),
+                 .source = source,
+                 .dest = dest,
+                 .origin = origin,
+                 .rotation = rotation,
+                 .color = tint});
+}
+void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
+    ledger::UseTexture("DrawTextureRec", texture);
+    ledger::Log({.function = "DrawTextureRec",
+                 .texturePath = fake::PathOf(texture),
+                 .source = source,
+                 .position = position,
+                 .color = tint});
+}
+void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
+                Color tint) {
+    ledger::UseTexture("DrawTextEx", font.texture);
+    ledger::Log({.function = "DrawTextEx",
+                 .texturePath = fake::PathOf(font.texture),
+                 .position = position,
+                 .size = fontSize,
+                 .spacing = spacing,
+                 .color = tint,
+                 .text = text ? text : ""});
+}
+
+// Half the font size per character of the longest line; lines are fontSize high with
+// raylib's default 2-pixel line spacing between them. Nothing for an unloaded font.
+Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing) {
+    if (font.texture.id == 0 || !text || text[0] == '\0') return Vector2{0, 0};
+    int longest = 0, current = 0, breaks = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') {
+            ++breaks;
+            current = 0;
+        } else {
+            longest = std::max(longest, ++current);
+        }
+    }
+    float width = longest * fontSize * 0.5f + std::max(0, longest - 1) * spacing;
+    return Vector2{width, fontSize + breaks * (fontSize + 2.0f)};
+}
+
+// ---- Loading and releasing pictures, fonts and shaders ----
+
+Texture2D LoadTexture(const char* fileName) {
+    RecordLoad("LoadTexture", fileName);
+    if (ledger::IsMissing(fileName)) return Texture2D{};
+    Vector2 size{64, 64};
+    auto it = state().textureSizes.find(fileName);
+    if (it != state().textureSizes.end()) size = it->second;
+    state().loaded.textures++;
+    return ledger::MakeTexture(fileName, int(size.x), int(size.y));
+}
+bool IsTextureValid(Texture2D texture) {
+    return texture.id > 0 && texture.width > 0 && texture.height > 0 && texture.format > 0 &&
+           texture.mipmaps > 0;
+}
+void UnloadTexture(Texture2D texture) {
+    RecordUnload("UnloadTexture", fake::PathOf(texture));
+    if (ledger::ReleaseTexture("UnloadTexture", texture)) state().unloaded.textures++;
+}
+void SetTextureFilter(Texture2D texture, int filter) {
+    ledger::RequireWindow("SetTextureFilter", fake::PathOf(texture));
+    ledger::UseTexture("SetTextureFilter", texture);
+    state().textureFilters[texture.id] = filter;
+}
+
+RenderTexture2D LoadRenderTexture(int width, int height) {
+    ledger::RequireWindow("LoadRenderTexture");
+    ledger::Lifecycle("LoadRenderTexture", kRenderTexturePath);
+    RenderTexture2D target{};
+    target.id = ledger::Get().nextId++;
+    target.texture = ledger::MakeTexture(kRenderTexturePath, width, height);
+    state().loaded.renderTextures++;
+    return target;
+}
+void UnloadRenderTexture(RenderTexture2D target) {
+    RecordUnload("UnloadRenderTexture", kRenderTexturePath);
+    if (ledger::ReleaseRenderTarget("UnloadRenderTexture", target)) {
+        state().unloaded.renderTextures++;
+    }
+}
+
+Font LoadFontEx(const char* fileName, int fontSize, const int*, int) {
+    RecordLoad("LoadFontEx", fileName);
+    if (ledger::IsMissing(fileName)) return Font{};
+    Font font{};
+    font.baseSize = fontSize;
+    font.glyphCount = 95;
+    font.texture = ledger::MakeTexture(fileName, 512, 512);
+    state().loaded.fonts++;
+    return font;
+}
+void UnloadFont(Font font) {
+    RecordUnload("UnloadFont", fake::PathOf(font.texture));
+    if (ledger::ReleaseTexture("UnloadFont", font.texture)) state().unloaded.fonts++;
+}
+
+// As raylib: a missing (or broken) file gives the default shader, which is valid and
+// which releasing leaves alone. A null path means raylib's default stage.
+Shader LoadShader(const char* vsFileName, const char* fsFileName) {
+    RecordLoad("LoadShader", fsFileName);
+    const bool missing = (vsFileName && ledger::IsMissing(vsFileName)) ||
+                         (fsFileName && ledger::IsMissing(fsFileName));
+    if (missing || (!vsFileName && !fsFileName)) return ledger::DefaultShader();
+    state().loaded.shaders++;
+    return ledger::MakeShader();
+}
+bool IsShaderValid(Shader shader) {
+    return shader.id > 0 && shader.locs != nullptr;
+}
+void UnloadShader(Shader shader) {
+    RecordUnload("UnloadShader", "<shader>");
+    if (ledger::ReleaseShader("UnloadShader", shader)) state().unloaded.shaders++;
+}
