@@ -47,10 +47,7 @@ MissileDifficulty AfterTargetShipDestroyed(int targetsDestroyed) {
 
 GameplayScene::GameplayScene(DefaultData& data, GameplayResource& resource,
                              CameraObject* cameraObject, CloudGenerator* cloudGenerator)
-    : Scene(data),
-      resource(resource),
-      cameraObject(cameraObject),
-      cloudGenerator(cloudGenerator) {
+    : Scene(data), resource(resource), cameraObject(cameraObject), cloudGenerator(cloudGenerator) {
     clearColor = kSkyColor;
     CreatePlayerFighter();
     stateMachine = std::make_unique<GameplayStateMachine>(resource, this);
@@ -115,8 +112,8 @@ void GameplayScene::CreateFlareManager() {
 void GameplayScene::CreateTargetShips() {
     AnimatedLabel* announcement =
         AddUIElement("BossEnterLabel", CreateBossEnterLabel(defaultData->font));
-    auto ships = std::make_unique<BossManager>(FindGameObject<Fighter>("playerFighter"),
-                                               resource, announcement);
+    auto ships = std::make_unique<BossManager>(FindGameObject<Fighter>("playerFighter"), resource,
+                                               announcement);
     ships->onTargetSpawned = [this](BossInstance* ship) { OnTargetSpawned(ship); };
     ships->onTargetDestroyed = [this] { OnTargetDestroyed(); };
     AddGameObject("BossEngage", std::move(ships));

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "entities/TargetShip.hpp"
 #include "entities/Fighter.hpp"
 #include "entities/FighterLifeUI.hpp"
 #include "entities/Flare.hpp"
 #include "entities/Missile.hpp"
+#include "entities/TargetShip.hpp"
 #include "gameplay/GameOverState.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "ui/AnimatedElements.hpp"

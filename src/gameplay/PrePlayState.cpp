@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kFlyInDepth = 1000.0f;  // pixels below the screen centre the fly-in starts
+constexpr float kFlyInDepth = 1000.0f;     // pixels below the screen centre the fly-in starts
 constexpr float kFirstMessageLead = 0.9f;  // the first message comes 0.3 s after the fly-in
 // The blink at the start of each message: shown, hidden, shown again, then left alone.
 constexpr float kBlinkFirstOff = 0.25f;

@@ -23,8 +23,8 @@ public:
     float messageTimer = 0.0f;  // seconds since the current message came
     std::vector<std::string> messages{"COMBAT RANGE INBOUND", "MISSILE THREAT DETECTED",
                                       "SURVIVE AND DESTROY TARGETS"};
-    int messageIndex = 0;         // the next message to show
-    float flyInTimer = 0.0f;      // -1 once the fly-in is over
+    int messageIndex = 0;     // the next message to show
+    float flyInTimer = 0.0f;  // -1 once the fly-in is over
     float flyInDuration = 0.5f;
 
 private:

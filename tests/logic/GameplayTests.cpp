@@ -4,6 +4,7 @@
 // test depends on which object asks first; nothing here relies on the order in which the
 // scene updates its game objects.
 #include <gtest/gtest.h>
+#include <raylib.h>
 #include <raymath.h>
 
 #include <algorithm>
@@ -164,34 +165,41 @@ protected:
 };
 
 TEST_F(GameplayRun, TheFirstIntroBlinksThreeMessagesAndEnterStartsPlayAtTheEndOfItsFrame) {
+    // Frames of 1/64 s add up exactly in float, so the timeline shows without rounding
+    // drift: each message within one frame of its time.
+    constexpr float kExactFrame = 1.0f / 64.0f;
+    fake::state().frameTime = kExactFrame;
     StartGame();
     auto* intro = Current<PrePlayState>();
     ASSERT_NE(intro, nullptr);
     EXPECT_FALSE(Player().controllable);
-    float elapsed = kFrame;  // the click's frame already updated the run
-    std::vector<float> messageTimes;
+    int frames = 1;  // the click's frame already updated the run
+    const auto elapsed = [&] { return frames * double{kExactFrame}; };
+    std::vector<double> messageTimes;
     bool enterTriedEarly = false;
-    while (messageTimes.size() < 3 && elapsed < 10.0f) {
+    while (messageTimes.size() < 3 && elapsed() < 10.0) {
         // Between the second and the third message ENTER does nothing.
-        if (messageTimes.size() == 2 && !enterTriedEarly && elapsed > 5.0f) {
+        if (messageTimes.size() == 2 && !enterTriedEarly && elapsed() > 5.0) {
             fake::Tap(KEY_ENTER);
             enterTriedEarly = true;
         }
         // ENTER in the very frame the third message comes.
-        const bool thirdComes = intro->messageIndex == 2 &&
-                                intro->messageTimer + kFrame >= intro->messageDuration;
+        const bool thirdComes =
+            intro->messageIndex == 2 && intro->messageTimer + kExactFrame >= intro->messageDuration;
         if (thirdComes) fake::Tap(KEY_ENTER);
         Frame();
-        elapsed += kFrame;
+        frames += 1;
         if (Count(LastFrame("PlaySound"), "resources/enter.ogg") > 0) {
-            messageTimes.push_back(elapsed);
-            if (messageTimes.size() < 3) EXPECT_NE(Current<PrePlayState>(), nullptr);
+            messageTimes.push_back(elapsed());
+            if (messageTimes.size() < 3) {
+                EXPECT_NE(Current<PrePlayState>(), nullptr);
+            }
         }
     }
     ASSERT_EQ(messageTimes.size(), 3u);
-    EXPECT_NEAR(messageTimes[0], 0.8f, 1.5f * kFrame);
-    EXPECT_NEAR(messageTimes[1], 3.8f, 1.5f * kFrame);
-    EXPECT_NEAR(messageTimes[2], 6.8f, 1.5f * kFrame);
+    EXPECT_NEAR(messageTimes[0], 0.8, kExactFrame);
+    EXPECT_NEAR(messageTimes[1], 3.8, kExactFrame);
+    EXPECT_NEAR(messageTimes[2], 6.8, kExactFrame);
     EXPECT_TRUE(enterTriedEarly);
 
     // The change came at the end of the frame: play is current, but has not updated yet.
