@@ -47,9 +47,9 @@ protected:
         return std::make_unique<JournalState>(&machine, journal, label, std::move(onUpdate));
     }
 
+    std::vector<std::string> journal;  // outlives the machine, whose states write to it
     GameplayResource resource;
     GameplayStateMachine machine{resource, nullptr};
-    std::vector<std::string> journal;
 };
 
 using Journal = std::vector<std::string>;
