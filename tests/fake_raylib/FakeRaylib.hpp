@@ -85,7 +85,8 @@ struct State {
     std::function<void(int frame)> frameScript;
 
     // GetRandomValue pops scripted values first, then asks randomProvider, then falls back
-    // to a fixed sequence inside the asked range. Every call is recorded; a scripted or
+    // to a fixed sequence inside the asked range. The provider is given the range with
+    // min <= max, as raylib orders it. Every call is recorded as asked; a scripted or
     // provided value outside the range fails the test (and is clamped into it).
     std::deque<int> randomValues;
     std::function<int(int min, int max)> randomProvider;
@@ -109,10 +110,13 @@ struct State {
     std::map<std::string, std::vector<unsigned char>> files;
     std::set<std::string> failReads, failWrites, failRenames;
     std::vector<std::string> writeLog;  // paths SaveFileData wrote, in order
-    std::vector<std::string> fileLog;   // every file call: "SaveFileData a.tmp failed", ...
+    // Every read, write, rename and remove in call order: "LoadFileData score.vlk",
+    // "SaveFileData score.tmp failed", "FileRename score.tmp score.vlk", "FileRemove a".
+    std::vector<std::string> fileLog;
 
     // Assets. Every load succeeds unless its path is listed in missingFiles (or all are
-    // missing). A missing shader file gives raylib's default shader, which is valid.
+    // missing); list a broken file there too, raylib treats both alike. A missing shader
+    // file gives raylib's default shader, which is valid.
     bool allFilesMissing = false;
     std::set<std::string> missingFiles;
     // Textures are 64 x 64 unless textureSizes names another size.
