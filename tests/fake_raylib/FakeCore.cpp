@@ -4,6 +4,8 @@
 #include <raymath.h>  // after raylib.h, which defines the vector types it uses
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -141,6 +143,18 @@ int GetRandomValue(int min, int max) {
     }
     state().randomCalls.push_back(fake::RandomCall{min, max, value});
     return value;
+}
+
+// ---- Logging ----
+
+void TraceLog(int logLevel, const char* text, ...) {
+    if (logLevel < LOG_WARNING || text == nullptr) return;
+    char message[512];
+    va_list args;
+    va_start(args, text);
+    std::vsnprintf(message, sizeof(message), text, args);
+    va_end(args);
+    state().warnings.push_back(message);
 }
 
 // ---- Files in memory, with raylib's results ----

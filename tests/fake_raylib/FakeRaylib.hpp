@@ -113,6 +113,8 @@ struct State {
     // Every read, write, rename and remove in call order: "LoadFileData score.vlk",
     // "SaveFileData score.tmp failed", "FileRename score.tmp score.vlk", "FileRemove a".
     std::vector<std::string> fileLog;
+    // What the game logged through TraceLog at LOG_WARNING or above, formatted.
+    std::vector<std::string> warnings;
 
     // Assets. Every load succeeds unless its path is listed in missingFiles (or all are
     // missing); list a broken file there too, raylib treats both alike. A missing shader
