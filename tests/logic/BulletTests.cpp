@@ -187,11 +187,17 @@ TEST_F(BulletTest, HitPointsStopAtZero) {
 TEST_F(BulletTest, EachHitPlaysTheShipsHitSoundThatGetRandomValuePicks) {
     EngageShipAt(Vector2{0.0f, 0.0f}, 40);
     fake::state().randomValues = {2, 0, 3, 1};
+    fake::state().randomCalls.clear();  // the ship manager's first delay
     FireStandingBullets(Vector2{0.0f, 0.0f}, 4);
     bullets->Update();
     EXPECT_EQ(fake::AudioAssetsOf("PlaySound"),
               (std::vector<std::string>{"resources/target_hit3.ogg", "resources/target_hit1.ogg",
                                         "resources/target_hit4.ogg", "resources/target_hit2.ogg"}));
+    ASSERT_EQ(fake::state().randomCalls.size(), 4u);
+    for (const fake::RandomCall& call : fake::state().randomCalls) {
+        EXPECT_EQ(call.min, 0);
+        EXPECT_EQ(call.max, 3);
+    }
 }
 
 TEST_F(BulletTest, TheHitCallableGetsTheBulletThatHitAndGoesWithTheTarget) {

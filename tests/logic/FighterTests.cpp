@@ -22,8 +22,8 @@ protected:
         fake::NextFrame();  // the construction's own audio calls are not the test's
     }
 
-    static void Hold(const std::vector<int>& keys) {
-        for (int key : keys) fake::PressKey(key);
+    static void HoldKeys(const std::vector<int>& keys) {
+        for (int key : keys) fake::Hold(key);
     }
 
     static float LastPitch() {
@@ -59,7 +59,7 @@ TEST_F(FighterTest, StartsAboveTheScreenFlyingUpWithTheEngineRunning) {
 TEST_F(FighterTest, MovesWithLastUpdatesSpeedAndHeadingBeforeTurning) {
     fighter->heading = 90.0f;
     fighter->speed = 20.0f;  // localVelocity still says 40
-    Hold({KEY_D});
+    HoldKeys({KEY_D});
     fighter->Update();
     EXPECT_NEAR(PositionOf(*fighter).x, 680.0f, 1e-3f);
     EXPECT_NEAR(PositionOf(*fighter).y, -280.0f, 1e-3f);
@@ -88,7 +88,7 @@ TEST_F(FighterTest, WBeatsSAndABeatsD) {
         Fighter plane(gameplayResource, nullptr, nullptr);
         plane.speed = 30.0f;
         fake::state().keysDown.clear();
-        Hold(c.keys);
+        HoldKeys(c.keys);
         plane.Update();
         SCOPED_TRACE(testing::Message()
                      << "keys held: " << c.keys.size() << " first " << *c.keys.begin());
@@ -115,7 +115,7 @@ TEST_F(FighterTest, BankRelaxesOnlyWhenSteerableWithNoTurnKey) {
         plane.bank = 10.0f;
         plane.controllable = c.controllable;
         fake::state().keysDown.clear();
-        if (c.key >= 0) Hold({c.key});
+        if (c.key >= 0) HoldKeys({c.key});
         plane.Update();
         EXPECT_FLOAT_EQ(plane.bank, c.bank)
             << "controllable " << c.controllable << " key " << c.key;
@@ -123,7 +123,7 @@ TEST_F(FighterTest, BankRelaxesOnlyWhenSteerableWithNoTurnKey) {
 }
 
 TEST_F(FighterTest, HoldingALeftBanksToTheLimitThroughTheMirroredPicturesAndBack) {
-    Hold({KEY_A});
+    HoldKeys({KEY_A});
     std::vector<int> pictures;
     for (int frame = 0; frame < 60; ++frame) {
         fighter->Update();
@@ -140,7 +140,7 @@ TEST_F(FighterTest, HoldingALeftBanksToTheLimitThroughTheMirroredPicturesAndBack
     EXPECT_EQ(pictures, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(fake::PathOf(fighter->currentFrame), "resources/fighter3.png");
 
-    fake::ReleaseKey(KEY_A);
+    fake::Release(KEY_A);
     pictures.clear();
     for (int frame = 0; frame < 60; ++frame) {
         fighter->Update();
@@ -208,7 +208,7 @@ TEST_F(FighterTest, EnginePitchFollowsTheSpeedBeforeItIsClamped) {
         Fighter plane(gameplayResource, nullptr, nullptr);
         plane.speed = c.speed;
         fake::state().keysDown.clear();
-        Hold({c.key});
+        HoldKeys({c.key});
         fake::NextFrame();
         plane.Update();
         EXPECT_FLOAT_EQ(LastPitch(), c.pitch) << "speed " << c.speed;
@@ -227,7 +227,7 @@ TEST_F(FighterTest, WithoutControlThePitchIsLeftAlone) {
 // A shot leaves from the fighter's new position along the heading at 100 + its speed.
 TEST_F(FighterTest, TheFirstShotLeavesAtOnceAlongTheHeading) {
     fighter->heading = 90.0f;
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     fighter->Update();
     ASSERT_EQ(bullets->bullets.size(), 1u);
     const Bullet& shot = *bullets->bullets.front();
@@ -243,7 +243,7 @@ TEST_F(FighterTest, TheFirstShotLeavesAtOnceAlongTheHeading) {
 // one would let the overshoot carry over and fire in more of them.
 TEST_F(FighterTest, GunCooldownIsSetNotAccumulated) {
     fake::state().frameTime = 0.04f;
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     std::vector<int> shotFrames;
     for (int frame = 1; frame <= 10; ++frame) {
         const size_t before = bullets->bullets.size();
@@ -255,7 +255,7 @@ TEST_F(FighterTest, GunCooldownIsSetNotAccumulated) {
 }
 
 TEST_F(FighterTest, AtSixtyFramesPerSecondAShotLeavesEveryThirdOrFourthFrame) {
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     std::vector<int> shotFrames;
     for (int frame = 0; frame < 60; ++frame) {
         const size_t before = bullets->bullets.size();
@@ -271,7 +271,7 @@ TEST_F(FighterTest, AtSixtyFramesPerSecondAShotLeavesEveryThirdOrFourthFrame) {
 }
 
 TEST_F(FighterTest, GunLoopStartsWithTheHoldAndStopsOnTheRelease) {
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     fighter->Update();
     EXPECT_EQ(fake::AudioAssetsOf("PlayMusicStream"),
               std::vector<std::string>{"resources/gun.ogg"});
@@ -281,7 +281,7 @@ TEST_F(FighterTest, GunLoopStartsWithTheHoldAndStopsOnTheRelease) {
     EXPECT_EQ(fake::AudioAssetsOf("UpdateMusicStream"),
               (std::vector<std::string>{"resources/fighter_engine.ogg", "resources/gun.ogg"}));
     fake::NextFrame();
-    fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
+    fake::ReleaseButton(MOUSE_BUTTON_LEFT);
     fighter->Update();
     EXPECT_EQ(fake::AudioAssetsOf("StopMusicStream"),
               std::vector<std::string>{"resources/gun.ogg"});
@@ -289,14 +289,14 @@ TEST_F(FighterTest, GunLoopStartsWithTheHoldAndStopsOnTheRelease) {
 
 // Control taken away mid-burst: no more shots, but the loop plays on until someone stops it.
 TEST_F(FighterTest, WithoutControlTheGunNeitherFiresNorStopsItsLoop) {
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     fighter->Update();
     fake::NextFrame();
     fighter->controllable = false;
     fake::state().frameTime = 0.1f;
     fighter->Update();
     fake::NextFrame();
-    fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
+    fake::ReleaseButton(MOUSE_BUTTON_LEFT);
     fighter->Update();
     EXPECT_EQ(bullets->bullets.size(), 1u);
     EXPECT_LT(fighter->fireCooldown, 0.0f);  // the cooldown still ran down
@@ -372,8 +372,8 @@ TEST_F(FighterTest, SmokeFollowsTheFighterAndLiesUnderIt) {
 
 TEST_F(FighterTest, AnInactiveFighterNeitherMovesDrawsFiresNorPlays) {
     fighter->active = false;
-    Hold({KEY_W, KEY_A});
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    HoldKeys({KEY_W, KEY_A});
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     fighter->Update();
     fighter->Draw();
     EXPECT_EQ(PositionOf(*fighter).y, -280.0f);
@@ -391,11 +391,11 @@ TEST_F(FighterTest, MissingLoopsAreNeverPlayedPitchedOrUpdated) {
     LoadAssets();
     BulletManager gun(gameplayResource.bulletTexture);
     Fighter plane(gameplayResource, &gun, nullptr);
-    Hold({KEY_W});
-    fake::PressMouseButton(MOUSE_BUTTON_LEFT);
+    HoldKeys({KEY_W});
+    fake::HoldButton(MOUSE_BUTTON_LEFT);
     plane.Update();
     fake::NextFrame();
-    fake::ReleaseMouseButton(MOUSE_BUTTON_LEFT);
+    fake::ReleaseButton(MOUSE_BUTTON_LEFT);
     plane.Update();
     EXPECT_TRUE(fake::state().audio.empty());
     EXPECT_EQ(gun.bullets.size(), 1u);  // the gun itself still fires
@@ -414,10 +414,10 @@ OneSecond FlyOneSecondAt(int fps) {
     OneSecond result{};
     {
         Fighter plane(gameplayResource, nullptr, nullptr);
-        fake::PressKey(KEY_A);
+        fake::Hold(KEY_A);
         for (int i = 0; i < fps; ++i) plane.Update();
         result.heading = plane.heading;
-        fake::ReleaseKey(KEY_A);
+        fake::Release(KEY_A);
     }
     {
         Fighter plane(gameplayResource, nullptr, nullptr);
@@ -429,10 +429,10 @@ OneSecond FlyOneSecondAt(int fps) {
     {
         Fighter plane(gameplayResource, nullptr, nullptr);
         plane.speed = 15.0f;
-        fake::PressKey(KEY_W);
+        fake::Hold(KEY_W);
         for (int i = 0; i < fps / 2; ++i) plane.Update();
         result.speedAfterHalfSecond = plane.speed;
-        fake::ReleaseKey(KEY_W);
+        fake::Release(KEY_W);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EntityTestSupport.hpp"
@@ -70,6 +71,21 @@ TEST_F(TargetShipTest, TheScheduleRunsOnlyWithNoShipPresent) {
     Tick(*ships, 1);
     ASSERT_NE(ships->target, nullptr);
     EXPECT_EQ(ships->target->maxHitPoints, 50);  // the cruiser comes second
+}
+
+// Every draw the manager makes, in order: the first delay, then for a spawn the two
+// angles, the drift's x and y, and the next delay.
+TEST_F(TargetShipTest, EveryRandomDrawAsksForItsRange) {
+    ships->engagementsEnabled = true;
+    ships->spawnTimer = 0.01f;
+    Tick(*ships, 1);
+    ASSERT_NE(ships->target, nullptr);
+    std::vector<std::pair<int, int>> ranges;
+    for (const fake::RandomCall& call : fake::state().randomCalls) {
+        ranges.emplace_back(call.min, call.max);
+    }
+    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{
+                          {40, 50}, {0, 360}, {0, 360}, {-100, 100}, {-100, 100}, {40, 50}}));
 }
 
 TEST_F(TargetShipTest, AwacsAndCruiserComeInTurn) {
