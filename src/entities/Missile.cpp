@@ -122,8 +122,8 @@ void Missile::DrawTrail() const {
 }
 
 // A triangle 500 units from the target on the line to the missile, one corner pointing
-// at the missile: 200 units across while the missile is within 600, shrinking to 8 at
-// 3000 and beyond. No marker within 500.
+// at the missile: of radius 200 while the missile is within 600, shrinking to 8 at 3000
+// and beyond. No marker within 500.
 void Missile::DrawMarker() const {
     const Vector2 targetPosition = PositionOf(*target);
     const Vector2 position = PositionOf(*this);

@@ -537,4 +537,32 @@ TEST_F(MissileTest, AMissileHitsAtLowFrameRatesAsAtHighOnes) {
     }
 }
 
+// Launch timers, launch angles and explosion particles each ask for their own range.
+TEST_F(MissileTest, EveryRandomDrawAsksForItsOwnRange) {
+    fake::state().randomCalls.clear();
+    manager = std::make_unique<MissileManager>(fighter.get(), gameplayResource, &camera,
+                                               MissileManager::ScoreCallable{});
+    manager->spawningEnabled = true;
+    manager->spawnInterval = {3.5f, 7.0f};
+    manager->spawnTimer = 0.0f;
+    RunFrames(100);  // one launch, and its missile reaches the fighter
+    ASSERT_EQ(hits, 1);
+
+    int startTimers = 0, relaunchTimers = 0, angles = 0;
+    for (const fake::RandomCall& call : fake::state().randomCalls) {
+        if (call.min == 300 && call.max == 700) {
+            ++startTimers;
+        } else if (call.min == 350 && call.max == 700) {
+            ++relaunchTimers;
+        } else if (call.min == 0 && call.max == 360) {
+            ++angles;
+        } else {
+            ADD_FAILURE() << "GetRandomValue(" << call.min << ", " << call.max << ")";
+        }
+    }
+    EXPECT_EQ(startTimers, 1);
+    EXPECT_EQ(relaunchTimers, 1);
+    EXPECT_GE(angles, 1 + 10);  // the launch point, then two per particle of the burst
+}
+
 }  // namespace
