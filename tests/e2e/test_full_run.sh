@@ -63,8 +63,9 @@ plain_headline() {
 }
 any_headline() { new_best_headline "$1" || plain_headline "$1"; }
 sky_again() { [ "$(region_mean "$1" "1280x60+0+0" b)" -gt 195 ]; }
-# A missile on screen: its orange trail away from the interface.
-missile_shows() { [ "$(count_in_box "$1" "$field" 85 100 40 60 -1 45)" -gt 30 ]; }
+# A missile's marker: the cream triangle near the fighter pointing at a missile on its way.
+# It grows as the missile closes in; from about 2000 world units it covers this many pixels.
+missile_marker_shows() { [ "$(count_in_box "$1" "$field" 95 100 95 100 75 87)" -gt 40 ]; }
 best_mask() {
   convert "$1" -crop "$best_band" +repage -channel G -separate +channel -threshold 35% -negate "$2"
 }
@@ -91,14 +92,14 @@ controls_show "$e2e_last_shot" && fail "the control picture stayed up in play"
 # Circle left and fire: missiles cannot follow the tight turn and run out of fuel, each
 # dodge worth 10 points, so the run ends with a score to keep.
 xdotool keydown a mousedown 1
-missile_kept=""
+marker_kept=""
 deadline=$(deadline_in 60)
 while :; do
   kill -0 "$e2e_pid" 2>/dev/null || fail "the game ended during play"
   shot=$(screenshot)
-  if [ -z "$missile_kept" ] && missile_shows "$shot"; then
+  if [ -z "$marker_kept" ] && missile_marker_shows "$shot"; then
     keep_shot "$shot" run_play_missile
-    missile_kept=yes
+    marker_kept=yes
   fi
   score_message_shows "$shot" && break
   [ "$(now_ms)" -lt "$deadline" ] || fail "no missile was dodged within $(scaled 60) s of circling"
