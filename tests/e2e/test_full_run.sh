@@ -66,6 +66,15 @@ sky_again() { [ "$(region_mean "$1" "1280x60+0+0" b)" -gt 195 ]; }
 # A missile's marker: the cream triangle near the fighter pointing at a missile on its way.
 # It grows as the missile closes in; from about 2000 world units it covers this many pixels.
 missile_marker_shows() { [ "$(count_in_box "$1" "$field" 95 100 95 100 75 87)" -gt 40 ]; }
+# While waiting for the game over, keeps the first screenshot that shows a missile's marker.
+game_over_keeping_a_marker() {
+  game_over_shows "$1" && return 0
+  if [ -z "$marker_kept" ] && missile_marker_shows "$1"; then
+    keep_shot "$1" run_play_missile
+    marker_kept=yes
+  fi
+  return 1
+}
 best_mask() {
   convert "$1" -crop "$best_band" +repage -channel G -separate +channel -threshold 35% -negate "$2"
 }
@@ -112,7 +121,7 @@ xdotool keyup a mouseup 1
 # Fly slowly and straight: a missile from behind cannot catch a fighter at full speed
 # before its fuel runs out, but it catches a slow one.
 xdotool keydown s
-wait_for_screen 120 "missiles did not end the run" game_over_shows
+wait_for_screen 120 "missiles did not end the run" game_over_keeping_a_marker
 xdotool keyup s
 keep_shot "$e2e_last_shot" run_game_over_start
 wait_for_screen 8 "the game-over headline did not show" any_headline

@@ -36,6 +36,9 @@ class GameplayRun : public RunningGame {
 protected:
     void SetUp() override {
         RunningGame::SetUp();
+        // NOTE: missile launch points are redrawn until they lie off the fighter's nose. The
+        // middle of 0..360 (180 degrees, to the fighter's left) is accepted as long as the
+        // fighter keeps its heading of 0, which these tests never steer away from.
         fake::state().randomProvider = [](int min, int max) { return min + (max - min) / 2; };
     }
 
