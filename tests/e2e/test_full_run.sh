@@ -39,6 +39,8 @@ best_band="400x40+440+600"
 # Away from the interface: where missiles and their markers show.
 field="880x440+200+140"
 
+# The menu's cream START GAME button is gone: the gameplay scene has no button there.
+menu_gone() { [ "$(count_in_box "$1" "200x40+540+430" 90 100 90 100 70 90)" -lt 100 ]; }
 controls_show() { [ "$(region_mean "$1" "$panel" b)" -lt 120 ]; }
 score_line_shows() {
   [ "$(count_in_box "$1" "$score_band" "${dark_text[@]}")" -gt 100 ] &&
@@ -89,18 +91,23 @@ file_score() { od -An -t d4 --endian=little "$score_file" | tr -d ' '; }
 
 start_game
 wait_for_sky
-click_at 640 450
+move_to 640 450
+button_down 1
+wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
+button_up 1
 
 # The intro: three messages, and the control picture with the third one (6.8 s in).
 wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
 keep_shot "$e2e_last_shot" run_intro
-hold_key Return
+key_down Return
 wait_for_screen 5 "ENTER did not start play (no score line)" score_line_shows
+key_up Return
 controls_show "$e2e_last_shot" && fail "the control picture stayed up in play"
 
 # Circle left and fire: missiles cannot follow the tight turn and run out of fuel, each
 # dodge worth 10 points, so the run ends with a score to keep.
-xdotool keydown a mousedown 1
+key_down a
+button_down 1
 marker_kept=""
 deadline=$(deadline_in 60)
 while :; do
@@ -116,13 +123,14 @@ while :; do
 done
 keep_shot "$shot" run_play_scored
 score_line_shows "$shot" || fail "the score line was not shown during play"
-xdotool keyup a mouseup 1
+key_up a
+button_up 1
 
 # Fly slowly and straight: a missile from behind cannot catch a fighter at full speed
 # before its fuel runs out, but it catches a slow one.
-xdotool keydown s
+key_down s
 wait_for_screen 120 "missiles did not end the run" game_over_keeping_a_marker
-xdotool keyup s
+key_up s
 keep_shot "$e2e_last_shot" run_game_over_start
 wait_for_screen 8 "the game-over headline did not show" any_headline
 new_best_headline "$e2e_last_shot" || fail "the first run's score was not shown as a new best"
@@ -140,8 +148,9 @@ echo "kept best score: $best"
 
 # ENTER restarts; the intro has been seen, so ENTER starts play right after the fly-in,
 # long before the third message would come.
-hold_key Return
+key_down Return
 wait_for_screen 10 "ENTER did not start a new run" sky_again
+key_up Return
 restarted=$(now_ms)
 sleep 0.6
 deadline=$(deadline_in 6)
@@ -159,9 +168,9 @@ echo "second run's play began at most $((pressed - restarted)) ms after the rest
 [ $((pressed - restarted)) -lt 6000 ] || fail "the new run's play began only after $((pressed - restarted)) ms"
 
 # The second run ends the same way; its screen reads the best score back from the file.
-xdotool keydown s
+key_down s
 wait_for_screen 120 "missiles did not end the second run" game_over_shows
-xdotool keyup s
+key_up s
 wait_for_screen 8 "the second game-over headline did not show" any_headline
 sleep "$(scaled 2.5)"
 second_over=$(screenshot second_over)
