@@ -1,7 +1,233 @@
 #include "gameplay/GameplayScene.hpp"
 
+#include <algorithm>
+#include <utility>
+
+#include "entities/Bullet.hpp"
+#include "entities/Fighter.hpp"
+#include "entities/FighterLifeUI.hpp"
+#include "entities/Flare.hpp"
+#include "entities/Missile.hpp"
+#include "entities/TargetShip.hpp"
+#include "gameplay/Hud.hpp"
+#include "gameplay/MainPlayState.hpp"
+#include "gameplay/PrePlayState.hpp"
+
+namespace {
+
+constexpr int kFighterLayer = 4;
+constexpr float kNormalZoom = 0.5f;
+constexpr float kTargetShipZoom = 0.25f;  // zoomed out while a target ship is on the field
+constexpr float kTargetDestroyedShake = 80.0f;
+constexpr int kTargetShipPoints = 500;
+constexpr int kMostTargetsCounted = 6;  // the difficulty stops rising here
+
+struct MissileDifficulty {
+    Vector2 launchInterval;  // (min, max) seconds between launches
+    float turnRate;          // degrees per 1/60 s
+};
+
+constexpr MissileDifficulty kRunStart{{5.0f, 9.0f}, 2.0f};
+
+// Missiles come slowly while a target ship is on the field...
+MissileDifficulty WhileTargetShipPresent(int targetsDestroyed) {
+    if (targetsDestroyed <= 2) return {{10.0f, 15.0f}, 2.0f};
+    return {{8.0f, 10.0f}, 2.5f};
+}
+
+// ...and faster after every ship destroyed.
+MissileDifficulty AfterTargetShipDestroyed(int targetsDestroyed) {
+    if (targetsDestroyed <= 1) return {{3.5f, 7.0f}, 2.25f};
+    if (targetsDestroyed <= 3) return {{3.0f, 4.0f}, 2.5f};
+    if (targetsDestroyed <= 5) return {{2.5f, 3.5f}, 2.6f};
+    return {{2.0f, 3.0f}, 2.75f};
+}
+
+}  // namespace
+
 GameplayScene::GameplayScene(DefaultData& data, GameplayResource& resource,
                              CameraObject* cameraObject, CloudGenerator* cloudGenerator)
     : Scene(data), resource(resource), cameraObject(cameraObject), cloudGenerator(cloudGenerator) {
     clearColor = kSkyColor;
+    CreatePlayerFighter();
+    stateMachine = std::make_unique<GameplayStateMachine>(resource, this);
+}
+
+GameplayScene::~GameplayScene() {
+    DestroyGameObjects();
+    // The states look everything up by name, so they find the objects gone and skip them.
+    stateMachine->Shutdown();
+    stateMachine.reset();
+}
+
+void GameplayScene::CreatePlayerFighter() {
+    auto* bullets =
+        AddGameObject("BulletManager", std::make_unique<BulletManager>(resource.bulletTexture));
+    auto fighter = std::make_unique<Fighter>(resource, bullets, nullptr);
+    fighter->layer = kFighterLayer;
+    Fighter* player = AddGameObject("playerFighter", std::move(fighter));
+    // From now on the view follows the fighter, in the menu as in play.
+    if (cameraObject) cameraObject->followTarget = &player->transform.translation;
+    player->onHit = [this] { OnPlayerHit(); };
+}
+
+void GameplayScene::OnSceneEnter(Scene* previous) {
+    const bool runStanding = !uiElements.empty() || FindGameObject("MissileManager") ||
+                             FindGameObject("FlareManager") || FindGameObject("BossEngage");
+    if (runStanding) {
+        Reset();  // ends by entering again, with nothing left standing
+        return;
+    }
+    Scene::OnSceneEnter(previous);
+    CreateMissileManager();
+    CreateFlareManager();
+    AddUIElement("BossExplosionSolidColor", CreateBossExplosionFlash());
+    CreateTargetShips();
+    CreateLifeIndicator();
+    CreateHud();
+    // Entered at once on the first build; inside a restart (the game-over state's Update)
+    // it waits for the end of the scene's update.
+    stateMachine->ChangeState(std::make_unique<PrePlayState>(this, stateMachine.get()));
+}
+
+void GameplayScene::CreateMissileManager() {
+    auto missiles = std::make_unique<MissileManager>(
+        FindGameObject<Fighter>("playerFighter"), resource, cameraObject,
+        [this](int points, const std::string& text) { AddScore(points, text); });
+    AddGameObject("MissileManager", std::move(missiles));
+    SetMissileDifficulty(kRunStart.launchInterval, kRunStart.turnRate);
+}
+
+void GameplayScene::CreateFlareManager() {
+    auto flares = std::make_unique<FlareManager>(
+        FindGameObject<Fighter>("playerFighter"), resource, defaultData->font,
+        [this](Flare* flare) { OnFlareLaunched(flare); }, [this] { OnFlareExpired(); });
+    auto icon = std::move(flares->cooldownIconElement);
+    auto label = std::move(flares->cooldownLabelElement);
+    AddGameObject("FlareManager", std::move(flares));
+    AddUIElement("FlareCoolDownUI", std::move(icon));
+    AddUIElement("FlareCoolDownLabel", std::move(label));
+}
+
+void GameplayScene::CreateTargetShips() {
+    AnimatedLabel* announcement =
+        AddUIElement("BossEnterLabel", CreateBossEnterLabel(defaultData->font));
+    auto ships = std::make_unique<BossManager>(FindGameObject<Fighter>("playerFighter"), resource,
+                                               announcement);
+    ships->onTargetSpawned = [this](BossInstance* ship) { OnTargetSpawned(ship); };
+    ships->onTargetDestroyed = [this] { OnTargetDestroyed(); };
+    AddGameObject("BossEngage", std::move(ships));
+}
+
+void GameplayScene::CreateLifeIndicator() {
+    auto lifeUI = std::make_unique<FighterLifeUI>(resource, stateMachine->gameplaySession.get(),
+                                                  resource.fighterUITexture);
+    auto icons = std::move(lifeUI->iconElements);
+    auto bonusLabel = std::move(lifeUI->bonusLabelElement);
+    AddGameObject("FighterLifeUI", std::move(lifeUI));
+    for (size_t i = 0; i < icons.size(); ++i) {
+        AddUIElement("FighterLifeIcon_" + std::to_string(i), std::move(icons[i]));
+    }
+    AddUIElement("FighterLifeBonusLabel", std::move(bonusLabel));
+}
+
+void GameplayScene::CreateHud() {
+    const Font font = defaultData->font;
+    AddUIElement("IntroMessege", CreateIntroMessage(font));
+    AddUIElement("ControlImage", CreateControlImage(resource.controlTexture));
+    AddUIElement("ScoreText", CreateScoreText(font));
+    AddUIElement("ScoreContext", CreateScoreContext(font));
+    AddUIElement("DamageFlash", CreateDamageFlash());
+}
+
+void GameplayScene::Reset() {
+    DestroyGameObjects();
+    ClearUIElements();
+    stateMachine->gameplaySession = std::make_unique<GameplaySession>();
+    if (cloudGenerator) cloudGenerator->ScatterClouds();
+    // A run that ended with a target ship on the field must not start the next one zoomed
+    // out with nothing in sight. The shake carries over.
+    if (cameraObject) {
+        cameraObject->targetZoom = kNormalZoom;
+        cameraObject->camera.zoom = kNormalZoom;
+    }
+    CreatePlayerFighter();
+    OnSceneEnter(nullptr);
+}
+
+void GameplayScene::DestroyGameObjects() {
+    // The camera lets go of the fighter before it goes.
+    if (cameraObject) cameraObject->followTarget = nullptr;
+    RemoveGameObject("FlareManager");
+    ClearGameObjects();
+}
+
+void GameplayScene::Update() {
+    Scene::Update();
+    stateMachine->UpdateCurrentState();
+}
+
+void GameplayScene::AddScore(int points, const std::string& text) {
+    ApplyScore(*this, *stateMachine->gameplaySession, points, text);
+}
+
+void GameplayScene::SetMissileDifficulty(Vector2 launchInterval, float missileTurnRate) {
+    auto* missiles = FindGameObject<MissileManager>("MissileManager");
+    if (!missiles) return;
+    missiles->spawnInterval = launchInterval;
+    missiles->missileTurnRate = missileTurnRate;
+    const int shortest = static_cast<int>(launchInterval.x * 100.0f);
+    const int longest = static_cast<int>(launchInterval.y * 100.0f);
+    missiles->spawnTimer = static_cast<float>(GetRandomValue(shortest, longest)) * 0.01f;
+    // The countdown starts over, so its warning must sound again two seconds before launch.
+    missiles->alertPlayed = false;
+}
+
+MainPlayState* GameplayScene::CurrentMainPlay() const {
+    return dynamic_cast<MainPlayState*>(stateMachine->currentState.get());
+}
+
+// Missiles in flight chase the flare; those launched later still chase the fighter.
+void GameplayScene::OnFlareLaunched(Flare* flare) {
+    auto* missiles = FindGameObject<MissileManager>("MissileManager");
+    if (!missiles) return;
+    for (auto& missile : missiles->missiles) missile->target = flare;
+}
+
+// Lured missiles fly on blind until their fuel or range runs out; they never come back.
+void GameplayScene::OnFlareExpired() {
+    auto* missiles = FindGameObject<MissileManager>("MissileManager");
+    if (!missiles) return;
+    for (auto& missile : missiles->missiles) missile->target = nullptr;
+}
+
+void GameplayScene::OnTargetSpawned(BossInstance* ship) {
+    const MissileDifficulty slower = WhileTargetShipPresent(targetsDestroyed);
+    SetMissileDifficulty(slower.launchInterval, slower.turnRate);
+    if (auto* bullets = FindGameObject<BulletManager>("BulletManager")) {
+        bullets->SetTarget(ship, nullptr);
+    }
+    if (cameraObject) cameraObject->targetZoom = kTargetShipZoom;
+}
+
+// Runs before the ship is deleted: the bullets must let go of it here.
+void GameplayScene::OnTargetDestroyed() {
+    if (auto* bullets = FindGameObject<BulletManager>("BulletManager")) bullets->ClearTarget();
+    if (cameraObject) {
+        cameraObject->targetZoom = kNormalZoom;
+        cameraObject->shakeAmount = kTargetDestroyedShake;
+    }
+    AddScore(kTargetShipPoints, "TARGET DESTROYED +500");
+    targetsDestroyed = std::min(targetsDestroyed + 1, kMostTargetsCounted);
+    if (auto* flash = FindUIElement<AnimatedSolidColor>("BossExplosionSolidColor")) {
+        RestartAnimation(*flash);
+    }
+    if (MainPlayState* play = CurrentMainPlay()) play->RestoreLife();
+    const MissileDifficulty faster = AfterTargetShipDestroyed(targetsDestroyed);
+    SetMissileDifficulty(faster.launchInterval, faster.turnRate);
+}
+
+// Only play counts hits: during the intro and the game-over screen nothing changes.
+void GameplayScene::OnPlayerHit() {
+    if (MainPlayState* play = CurrentMainPlay()) play->OnPlayerHit();
 }

@@ -1,16 +1,67 @@
-// The scene that runs the game itself, one run after another.
+// The scene that runs the game itself, one run after another: it builds the player's
+// fighter, the missile, flare and target-ship managers, the life indicator and the
+// heads-up display, wires them to each other through callables, and rebuilds everything
+// when the game-over screen asks for a new run.
 #pragma once
 
+#include <raylib.h>
+
+#include <memory>
+#include <string>
+
 #include "effects/Clouds.hpp"
+#include "gameplay/GameplayStateMachine.hpp"
 #include "scene/CameraObject.hpp"
 #include "scene/Scene.hpp"
+
+class BossInstance;
+class Flare;
+class MainPlayState;
 
 class GameplayScene : public Scene {
 public:
     GameplayScene(DefaultData& data, GameplayResource& resource, CameraObject* cameraObject,
                   CloudGenerator* cloudGenerator);
+    // Lets go of the camera, destroys the run's objects, then lets the current play state
+    // leave; the base scene destroys the UI last.
+    ~GameplayScene() override;
+
+    // Builds a run; entered again with a run still standing, it resets and rebuilds.
+    void OnSceneEnter(Scene* previous) override;
+    // The scene's elements and objects, then the current play state, then any state
+    // change that state asked for.
+    void Update() override;
+
+    void CreatePlayerFighter();
+    // A new run in place of the old one: nothing of the old run survives but the targets
+    // destroyed (the difficulty) and the intro having been seen once.
+    void Reset();
+    // The one place points are added; the score lines show them.
+    void AddScore(int points, const std::string& text);
+    // Retunes the launch rhythm (min, max seconds) and the turn rate of missiles to come.
+    void SetMissileDifficulty(Vector2 launchInterval, float missileTurnRate);
+    // Flare manager first: retiring its flare walks the missiles, which must still exist.
+    void DestroyGameObjects();
 
     GameplayResource& resource;
-    CameraObject* cameraObject;      // shared, owned by the game
-    CloudGenerator* cloudGenerator;  // shared, owned by the game
+    std::unique_ptr<GameplayStateMachine> stateMachine;
+    CameraObject* cameraObject;      // shared, owned by the game; outlives the scene
+    CloudGenerator* cloudGenerator;  // shared, owned by the game; outlives the scene
+    int targetsDestroyed = 0;        // capped at 6; carries over from one run to the next
+    bool readyToStart = false;       // the intro has been seen; stays true for later runs
+
+private:
+    void CreateMissileManager();
+    void CreateFlareManager();
+    void CreateTargetShips();
+    void CreateLifeIndicator();
+    void CreateHud();
+    MainPlayState* CurrentMainPlay() const;
+
+    // What the entities report, wired in as callables.
+    void OnFlareLaunched(Flare* flare);
+    void OnFlareExpired();
+    void OnTargetSpawned(BossInstance* ship);
+    void OnTargetDestroyed();
+    void OnPlayerHit();
 };

@@ -23,6 +23,14 @@ protected:
     }
     MainMenuScene& Menu() { return *static_cast<MainMenuScene*>(FindScene("MainMenuScene")); }
 
+    // The world point the menu's view shows under a screen point. The view follows the
+    // gameplay scene's fighter from start-up on, so it is read from the camera.
+    static Vector2 WorldUnder(Vector2 screen) {
+        const Camera2D& view = cameraObject->camera;
+        return Vector2{view.target.x + (screen.x - view.offset.x) / view.zoom,
+                       view.target.y + (screen.y - view.offset.y) / view.zoom};
+    }
+
     // The pointer arrives and presses within one frame: the click is handled before the
     // move, so a button is hit at its size at rest. The release is seen by the next frame.
     void ClickArrivingAt(Vector2 position) {
@@ -87,10 +95,13 @@ TEST_F(MainMenuTest, QuitGameSetsTheQuitFlagAndStillLeavesABurst) {
 TEST_F(MainMenuTest, AClickOnTheSkyLeavesABurstAtThatPointOfTheWorld) {
     ClickArrivingAt(Vector2{100, 100});
     ASSERT_EQ(Menu().clickBursts.size(), 1u);
-    // At zoom 0.5 around (640, 360), screen point s is world point 2s - (640, 360).
+    // At zoom 0.5 the screen point lies twice as far from the view's centre in the world.
+    ASSERT_FLOAT_EQ(cameraObject->camera.zoom, 0.5f);
+    const Vector2 expected = WorldUnder(Vector2{100, 100});
     const Vector3 at = Menu().clickBursts[0]->transform.translation;
-    EXPECT_FLOAT_EQ(at.x, -440.0f);
-    EXPECT_FLOAT_EQ(at.y, -160.0f);
+    EXPECT_FLOAT_EQ(at.x, cameraObject->camera.target.x - 1080.0f);
+    EXPECT_FLOAT_EQ(at.x, expected.x);
+    EXPECT_FLOAT_EQ(at.y, expected.y);
     EXPECT_EQ(Menu().clickBursts[0]->particles.size(), 10u);
 }
 
@@ -115,8 +126,10 @@ TEST_F(MainMenuTest, TheGlowTrailsThePointerInWorldCoordinates) {
     fake::MoveMouse(Vector2{1280, 720});
     RunFrame();
     const Vector3 at = Menu().cursorEmitter->transform.translation;
-    EXPECT_FLOAT_EQ(at.x, 1920.0f);
-    EXPECT_FLOAT_EQ(at.y, 1080.0f);
+    const Vector2 expected = WorldUnder(Vector2{1280, 720});
+    EXPECT_FLOAT_EQ(at.x, expected.x);
+    EXPECT_FLOAT_EQ(at.y, expected.y);
+    EXPECT_FLOAT_EQ(at.y, cameraObject->camera.target.y + 720.0f);
     EXPECT_EQ(Menu().cursorEmitter->particles.size(), 2u);
     EXPECT_FLOAT_EQ(Menu().cursorEmitter->lifetime, 0.4f);
 }

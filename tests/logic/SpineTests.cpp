@@ -71,8 +71,10 @@ TEST_F(SpineTest, StartUpOpensTheWindowFromTheExecutablesFolderAndEntersTheMenu)
     }
     EXPECT_EQ(scenes.size(), 3u);
     EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
+    // The gameplay scene builds its fighter at start-up, which starts its engine loop; it
+    // stays silent until a run's fly-in updates it.
     EXPECT_EQ(fake::AudioAssetsOf("PlayMusicStream"),
-              std::vector<std::string>{"resources/wave.ogg"});
+              (std::vector<std::string>{"resources/fighter_engine.ogg", "resources/wave.ogg"}));
     EXPECT_EQ(cloudGenerator->clouds.size(), 25u);
 }
 

@@ -1,0 +1,26 @@
+// The end of a run: the fighter stops, the best score is compared and kept, the final
+// score counts up over two seconds, the headline and a blinking prompt follow, and ENTER
+// starts the next run in the same scene.
+#pragma once
+
+#include "gameplay/GameplayStateMachine.hpp"
+
+class GameOverState : public GameplayState {
+public:
+    GameOverState(GameplayScene* scene, GameplayStateMachine* stateMachine);
+
+    void OnEnter() override;
+    void Update() override;
+
+    GameplayScene* scene;  // not owned; the scene outlives its states
+    bool isNewHighScore = false;
+    float timer = 0.0f;  // seconds since the state was entered
+    int finalScore = 0;  // the run's score when it ended; later points do not count here
+    bool resultShown = false;
+
+private:
+    void StopFighterAndLaunches();
+    void UpdateCountUp();
+    void RevealResult();
+    void BlinkRestartPrompt();
+};

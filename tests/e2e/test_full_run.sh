@@ -1,0 +1,195 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# A whole run as a player plays it, with a real mouse and keyboard: "START GAME", the
+# three intro messages and the control picture, ENTER, circling and firing while missiles
+# come, then flying slowly and straight until missiles have taken the three lives. The
+# game-over screen shows the new best score, which is kept in resources/score.vlk as four
+# bytes; ENTER starts a new run whose play begins as soon as the fly-in is over, and the
+# next game-over screen reads back the same best score from the file.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+
+score_file="$e2e_dir/game/resources/score.vlk"
+
+# count_in_box SHOT REGION RMIN RMAX GMIN GMAX BMIN BMAX: the pixels of a region whose
+# channels all lie in MIN < value <= MAX, in percent of full scale (-1 for no lower bound).
+count_in_box() {
+  local shot="$1" region="$2" channel
+  shift 2
+  local masks=()
+  for channel in R G B; do
+    masks+=(\( -clone 0 -channel "$channel" -separate +channel -threshold "$1%" \))
+    masks+=(\( -clone 0 -channel "$channel" -separate +channel -threshold "$2%" -negate \))
+    shift 2
+  done
+  convert "$shot" -crop "$region" +repage "${masks[@]}" -delete 0 \
+    -evaluate-sequence multiply -format '%[fx:int(mean * w * h + 0.5)]\n' info:
+}
+# Dark text: the score line, the intro messages, the best-score line.
+dark_text=(-1 100 -1 40 -1 60)
+# The score line's band at the top, and the left part of the intro messages' band beside
+# it (every intro message reaches into it; the score line never does).
+score_band="140x30+570+66"
+intro_band="90x50+420+75"
+# The control picture's dark panel left of its keys.
+panel="50x100+330+240"
+# The final-score line (orange) and the headline (white, or gold for a new best).
+final_band="400x50+440+540"
+headline_band="600x80+340+320"
+# The best-score line: its text (dark red and its darker shadow) as a black-and-white mask.
+best_band="400x40+440+600"
+# Away from the interface: where missiles and their markers show.
+field="880x440+200+140"
+
+# The menu's cream START GAME button is gone: the gameplay scene has no button there.
+menu_gone() { [ "$(count_in_box "$1" "200x40+540+430" 90 100 90 100 70 90)" -lt 100 ]; }
+controls_show() { [ "$(region_mean "$1" "$panel" b)" -lt 120 ]; }
+score_line_shows() {
+  [ "$(count_in_box "$1" "$score_band" "${dark_text[@]}")" -gt 100 ] &&
+    [ "$(count_in_box "$1" "$intro_band" "${dark_text[@]}")" -lt 20 ]
+}
+# "MISSILE DODGED +10" (or another score message) under the score line. It fades out
+# fast, so even its faint letters count: anything darker than the sky's green.
+score_message_shows() {
+  [ "$(count_in_box "$1" "240x24+520+108" -1 100 -1 55 -1 85)" -gt 40 ]
+}
+# The dark veil over the sky with the orange final score on it. A missile's orange trail or
+# the red damage flash alone never gives both.
+game_over_shows() {
+  [ "$(region_mean "$1" "1280x60+0+0" b)" -lt 185 ] &&
+    [ "$(count_in_box "$1" "$final_band" 75 100 35 65 -1 50)" -gt 300 ]
+}
+new_best_headline() {
+  [ "$(count_in_box "$1" "$headline_band" 90 100 70 88 -1 60)" -gt 500 ]
+}
+plain_headline() {
+  [ "$(count_in_box "$1" "$headline_band" 90 100 90 100 90 100)" -gt 500 ]
+}
+any_headline() { new_best_headline "$1" || plain_headline "$1"; }
+sky_again() { [ "$(region_mean "$1" "1280x60+0+0" b)" -gt 195 ]; }
+# A missile's marker: the cream triangle near the fighter pointing at a missile on its way.
+# It grows as the missile closes in; from about 2000 world units it covers this many pixels.
+missile_marker_shows() { [ "$(count_in_box "$1" "$field" 95 100 95 100 75 87)" -gt 40 ]; }
+# While waiting for the game over, keeps the first screenshot that shows a missile's marker.
+game_over_keeping_a_marker() {
+  game_over_shows "$1" && return 0
+  if [ -z "$marker_kept" ] && missile_marker_shows "$1"; then
+    keep_shot "$1" run_play_missile
+    marker_kept=yes
+  fi
+  return 1
+}
+best_mask() {
+  convert "$1" -crop "$best_band" +repage -channel G -separate +channel -threshold 35% -negate "$2"
+}
+# Text pixels of mask $1 farther than one pixel from any text pixel of mask $2: zero for the
+# same line drawn twice (edges blend with whatever drifts behind), hundreds for another number.
+pixels_beyond() {
+  convert "$1" \( "$2" -morphology Dilate Square:1 -negate \) -compose multiply -composite \
+    -format '%[fx:int(mean * w * h + 0.5)]\n' info:
+}
+# The kept best score as a signed little-endian 32-bit number.
+file_score() { od -An -t d4 --endian=little "$score_file" | tr -d ' '; }
+
+start_game
+wait_for_sky
+move_to 640 450
+button_down 1
+wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
+button_up 1
+
+# The intro: three messages, and the control picture with the third one (6.8 s in).
+wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+keep_shot "$e2e_last_shot" run_intro
+key_down Return
+wait_for_screen 5 "ENTER did not start play (no score line)" score_line_shows
+key_up Return
+controls_show "$e2e_last_shot" && fail "the control picture stayed up in play"
+
+# Circle left and fire: missiles cannot follow the tight turn and run out of fuel, each
+# dodge worth 10 points, so the run ends with a score to keep.
+key_down a
+button_down 1
+marker_kept=""
+deadline=$(deadline_in 60)
+while :; do
+  kill -0 "$e2e_pid" 2>/dev/null || fail "the game ended during play"
+  shot=$(screenshot)
+  if [ -z "$marker_kept" ] && missile_marker_shows "$shot"; then
+    keep_shot "$shot" run_play_missile
+    marker_kept=yes
+  fi
+  score_message_shows "$shot" && break
+  [ "$(now_ms)" -lt "$deadline" ] || fail "no missile was dodged within $(scaled 60) s of circling"
+  sleep 0.2
+done
+keep_shot "$shot" run_play_scored
+score_line_shows "$shot" || fail "the score line was not shown during play"
+key_up a
+button_up 1
+
+# Fly slowly and straight: a missile from behind cannot catch a fighter at full speed
+# before its fuel runs out, but it catches a slow one.
+key_down s
+wait_for_screen 120 "missiles did not end the run" game_over_keeping_a_marker
+key_up s
+keep_shot "$e2e_last_shot" run_game_over_start
+wait_for_screen 8 "the game-over headline did not show" any_headline
+new_best_headline "$e2e_last_shot" || fail "the first run's score was not shown as a new best"
+# The new best's white flash fades within two seconds; then the best-score line is clear.
+sleep "$(scaled 2.5)"
+first_over=$(screenshot first_over)
+keep_shot "$first_over" run_game_over
+best_mask "$first_over" "$e2e_dir/best1.png"
+
+[ -f "$score_file" ] || fail "no $score_file after a game over with a new best score"
+[ "$(stat -c %s "$score_file")" -eq 4 ] || fail "$score_file is not 4 bytes long"
+best=$(file_score)
+echo "kept best score: $best"
+[ "$best" -gt 0 ] && [ $((best % 10)) -eq 0 ] || fail "the kept best score $best is not a score the game gives"
+
+# ENTER restarts; the intro has been seen, so ENTER starts play right after the fly-in,
+# long before the third message would come.
+key_down Return
+wait_for_screen 10 "ENTER did not start a new run" sky_again
+key_up Return
+restarted=$(now_ms)
+sleep 0.6
+deadline=$(deadline_in 6)
+while :; do
+  pressed=$(now_ms)
+  hold_key Return
+  shot=$(screenshot)
+  score_line_shows "$shot" && break
+  controls_show "$shot" && fail "the new run went through the intro again"
+  [ "$(now_ms)" -lt "$deadline" ] || fail "ENTER did not start the new run's play"
+done
+# Play began at the latest with the last ENTER, well before a third message would come.
+keep_shot "$shot" run_second_play
+echo "second run's play began at most $((pressed - restarted)) ms after the restart"
+[ $((pressed - restarted)) -lt 6000 ] || fail "the new run's play began only after $((pressed - restarted)) ms"
+
+# The second run ends the same way; its screen reads the best score back from the file.
+key_down s
+wait_for_screen 120 "missiles did not end the second run" game_over_shows
+key_up s
+wait_for_screen 8 "the second game-over headline did not show" any_headline
+sleep "$(scaled 2.5)"
+second_over=$(screenshot second_over)
+keep_shot "$second_over" run_second_game_over
+if new_best_headline "$second_over"; then
+  # Unlikely (the second run flies straight from the start), but legitimate: a new best.
+  [ "$(file_score)" -gt "$best" ] || fail "a second new best was not kept"
+  echo "the second run set a new best of $(file_score)"
+else
+  [ "$(file_score)" = "$best" ] || fail "the kept best score changed without a new best"
+  best_mask "$second_over" "$e2e_dir/best2.png"
+  only_first=$(pixels_beyond "$e2e_dir/best1.png" "$e2e_dir/best2.png")
+  only_second=$(pixels_beyond "$e2e_dir/best2.png" "$e2e_dir/best1.png")
+  echo "best-score lines: $only_first and $only_second pixels drawn in one but not the other"
+  [ "$only_first" -lt 20 ] && [ "$only_second" -lt 20 ] ||
+    fail "the best score read back from the file is not the one shown before"
+fi
+
+hold_key Escape
+wait_for_exit 10
+[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+pass
