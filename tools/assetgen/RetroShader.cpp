@@ -38,7 +38,9 @@ void main()
     float fromCentre = length(fragTexCoord - vec2(0.5));
     colour *= 1.0 - vignetteStrength*smoothstep(0.35, 0.8, fromCentre);
 
-    finalColor = vec4(colour, centre.a)*colDiffuse*fragColor;
+    // The frame is opaque: see-through clouds and trails must not let the window's old
+    // contents show through.
+    finalColor = vec4(colour*colDiffuse.rgb*fragColor.rgb, 1.0);
 }
 )glsl";
 }
