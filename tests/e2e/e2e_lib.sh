@@ -19,6 +19,7 @@ e2e_pid=""
 e2e_window=""
 e2e_shot_count=0
 declare -A e2e_held_since=()  # "key Return" or "mouse 1" -> when it was pressed (ms)
+declare -A e2e_released_at=() # the same -> when it was last released (ms)
 
 # raylib reads input once per frame: a press must span at least three frames at the
 # slowest frame rate a test can meet (20 frames per second) to be seen as held.
@@ -139,24 +140,32 @@ wait_for_exit() {
 }
 
 # --- input ----------------------------------------------------------------------------
-# A frame can take longer than any fixed hold on a loaded machine, and a press released
-# within one frame is never seen. So a test that checks what a press does keeps it held
-# until it sees the effect (key_down, wait for the screen, key_up); a release always
-# waits out at least three slow frames since its press.
+# A frame can take longer than any fixed hold on a loaded machine, and raylib compares
+# one frame's state with the last: a press released within one frame is never seen, and
+# neither is a release pressed again within one frame. So a test that checks what a
+# press does keeps it held until it sees the effect (key_down, wait for the screen,
+# key_up); a release waits out at least three slow frames since its press, and a press
+# as long since the same key or button was released.
 
 move_to() { xdotool mousemove "$1" "$2"; }
 
+# Sleeps until three slow frames have passed since the time given (ms).
+e2e_three_frames_after() {
+  local least_ms rest_ms
+  least_ms=$(awk -v s="$(scaled "$e2e_press_seconds")" 'BEGIN { print int(s * 1000) }')
+  rest_ms=$(($1 + least_ms - $(now_ms)))
+  if [ "$rest_ms" -gt 0 ]; then sleep "$(awk -v ms="$rest_ms" 'BEGIN { print ms / 1000 }')"; fi
+}
 e2e_press() {
+  e2e_three_frames_after "${e2e_released_at["$1 $2"]:-0}"
   xdotool "$1down" "$2"
   e2e_held_since["$1 $2"]=$(now_ms)
 }
 e2e_release() {
-  local since="${e2e_held_since["$1 $2"]:-0}" least_ms rest_ms
-  least_ms=$(awk -v s="$(scaled "$e2e_press_seconds")" 'BEGIN { print int(s * 1000) }')
-  rest_ms=$((since + least_ms - $(now_ms)))
-  if [ "$rest_ms" -gt 0 ]; then sleep "$(awk -v ms="$rest_ms" 'BEGIN { print ms / 1000 }')"; fi
+  e2e_three_frames_after "${e2e_held_since["$1 $2"]:-0}"
   xdotool "$1up" "$2"
   unset 'e2e_held_since["$1 $2"]'
+  e2e_released_at["$1 $2"]=$(now_ms)
 }
 # Lets go of everything still held, so a failed test leaves no key down on the display.
 release_all() {
