@@ -105,8 +105,9 @@ pass() {
 # --- starting the game and finding its window -----------------------------------------
 
 # Starts the copy from another working directory (the game must find resources/ itself),
-# waits for its window and puts the pointer in the window's corner: keyboard focus follows
-# the pointer under a bare X server. Arguments are passed to the game.
+# finds its window by the game's process, puts the pointer in the window's corner and
+# gives the window the keyboard focus (there is no window manager to do it). Arguments
+# are passed to the game.
 start_game() {
   (cd / && exec "$e2e_game" "$@" >"$e2e_log" 2>&1) &
   e2e_pid=$!
@@ -119,8 +120,8 @@ start_game() {
     e2e_window=$(timeout 0.5 xdotool search --sync --pid "$e2e_pid" 2>/dev/null | head -n 1 || true)
   done
   xdotool mousemove 5 5
-  # The window gets the keyboard focus now, as a player's window has it long before the
-  # first click: SDL drops a click that comes within moments of the window gaining focus.
+  # Now, as a player's window has it long before the first click: SDL drops a click that
+  # arrives within moments of its window gaining the focus.
   xdotool windowfocus --sync "$e2e_window" || fail "could not give the game's window the focus"
 }
 
