@@ -1,6 +1,9 @@
 #include "assets/Assets.hpp"
 
+#include <cstddef>
 #include <initializer_list>
+
+#include "assets/FontCheck.hpp"
 
 DefaultData defaultData;
 GameplayResource gameplayResource;
@@ -14,8 +17,30 @@ namespace {
 
 constexpr int kFontSize = 64;
 
-Font LoadGameFont() {
-    return LoadFontEx("resources/Font.ttf", kFontSize, nullptr, 0);
+constexpr const char* kFontPath = "resources/Font.ttf";
+
+// raylib's font reader trusts every offset in the file, so a cut or damaged font would crash
+// it: the file's table directory is looked at first.
+bool FontFileUsable() {
+    int size = 0;
+    unsigned char* data = LoadFileData(kFontPath, &size);
+    const bool usable = FontFileLooksSound(data, data ? static_cast<std::size_t>(size) : 0);
+    UnloadFileData(data);
+    return usable;
+}
+
+// Both font slots: the UI copy and the gameplay copy. A damaged font file leaves raylib's
+// built-in font in both, and the game goes on.
+void LoadGameFonts(GameplayResource& r) {
+    if (!FontFileUsable()) {
+        TraceLog(LOG_WARNING, "FONT: [%s] is missing or damaged, using the default font",
+                 kFontPath);
+        r.font = GetFontDefault();
+        defaultData.font = GetFontDefault();
+        return;
+    }
+    r.font = LoadFontEx(kFontPath, kFontSize, nullptr, 0);
+    defaultData.font = LoadFontEx(kFontPath, kFontSize, nullptr, 0);
 }
 
 void LoadFirstSounds(GameplayResource& r) {
@@ -108,8 +133,7 @@ void LoadAssets() {
     LoadEntityTextures(r);
     LoadFlareAndLoops(r);
     LoadAlertSounds(r);
-    r.font = LoadGameFont();
-    defaultData.font = LoadGameFont();
+    LoadGameFonts(r);
     defaultData.clickSound = LoadSound("resources/click.ogg");
     defaultData.buttonTexture = LoadTexture("resources/button.png");
     menuMusic = LoadMusicStream("resources/wave.ogg");
@@ -127,7 +151,7 @@ void LoadAssets() {
 void UnloadAssets() {
     UnloadMusicStream(menuMusic);
     UnloadSounds();
-    UnloadFont(defaultData.font);
+    UnloadFont(defaultData.font);  // raylib leaves its built-in font alone
     UnloadMusicStream(gameplayResource.engineMusic);
     UnloadMusicStream(gameplayResource.gunMusic);
     UnloadMusicStream(gameplayResource.music);

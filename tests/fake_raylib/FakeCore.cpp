@@ -163,10 +163,15 @@ void TraceLog(int logLevel, const char* text, ...) {
 unsigned char* LoadFileData(const char* fileName, int* dataSize) {
     *dataSize = 0;
     if (!fileName) return nullptr;
-    const bool ok = Readable(fileName) && !state().files.at(fileName).empty();
+    // The font file is there unless a test put other bytes in its place or marked it missing.
+    const bool builtInFont = std::strcmp(fileName, fake::kFontPath) == 0 &&
+                             state().files.count(fileName) == 0 && !ledger::IsMissing(fileName);
+    const bool ok = builtInFont || (Readable(fileName) && !state().files.at(fileName).empty());
     LogFile(std::string("LoadFileData ") + fileName, ok);
     if (!ok) return nullptr;
-    const std::vector<unsigned char>& bytes = state().files.at(fileName);
+    const std::vector<unsigned char> font =
+        builtInFont ? fake::FontFileImage() : std::vector<unsigned char>{};
+    const std::vector<unsigned char>& bytes = builtInFont ? font : state().files.at(fileName);
     auto* data = static_cast<unsigned char*>(std::malloc(bytes.size()));
     std::memcpy(data, bytes.data(), bytes.size());
     *dataSize = static_cast<int>(bytes.size());

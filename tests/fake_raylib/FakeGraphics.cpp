@@ -195,7 +195,20 @@ Font LoadFontEx(const char* fileName, int fontSize, const int*, int) {
     state().loaded.fonts++;
     return font;
 }
+// raylib's built-in font: always there, never counted as loaded, never released.
+Font GetFontDefault() {
+    Font font{};
+    font.baseSize = 10;
+    font.glyphCount = 224;
+    font.texture.id = fake::kDefaultFontTextureId;
+    font.texture.width = 128;
+    font.texture.height = 128;
+    font.texture.mipmaps = 1;
+    font.texture.format = PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA;
+    return font;
+}
 void UnloadFont(Font font) {
+    if (font.texture.id == fake::kDefaultFontTextureId) return;  // raylib ignores its own font
     RecordUnload("UnloadFont", fake::PathOf(font.texture));
     if (ledger::ReleaseTexture("UnloadFont", font.texture)) state().unloaded.fonts++;
 }

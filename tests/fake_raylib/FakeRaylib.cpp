@@ -3,6 +3,7 @@
 #include "FakeRaylib.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "FakeLedger.hpp"
@@ -100,6 +101,7 @@ void MoveMouse(Vector2 to) {
 }
 
 std::string PathOf(Texture2D texture) {
+    if (texture.id == kDefaultFontTextureId) return "<default font>";
     return ledger::TexturePath(texture.id);
 }
 std::string PathOf(Sound sound) {
@@ -127,6 +129,26 @@ std::vector<std::string> AudioAssetsOf(const std::string& function) {
     std::vector<std::string> result;
     for (const AudioCall& call : AudioOf(function)) result.push_back(call.asset);
     return result;
+}
+
+std::vector<unsigned char> FontFileImage() {
+    const char* tags[] = {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp"};
+    constexpr unsigned kTables = 7, kTableLength = 8;
+    const unsigned directoryEnd = 12 + 16 * kTables;
+    std::vector<unsigned char> bytes(directoryEnd + kTables * kTableLength, 0);
+    const auto put32 = [&bytes](std::size_t at, unsigned value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+    };
+    put32(0, 0x00010000u);
+    bytes[5] = kTables;
+    for (unsigned i = 0; i < kTables; ++i) {
+        const std::size_t record = 12 + 16 * i;
+        std::memcpy(&bytes[record], tags[i], 4);
+        put32(record + 8, directoryEnd + i * kTableLength);
+        put32(record + 12, kTableLength);
+    }
+    return bytes;
 }
 
 }  // namespace fake

@@ -165,7 +165,8 @@ void ReleaseButton(int button);
 void TapButton(int button);
 void MoveMouse(Vector2 to);  // the mouse delta follows from the previous frame's position
 
-// The file a loaded texture, sound or music stream came from ("" when unknown).
+// The file a loaded texture, sound or music stream came from ("" when unknown,
+// "<default font>" for raylib's built-in font).
 std::string PathOf(Texture2D texture);
 std::string PathOf(Sound sound);
 std::string PathOf(Music music);
@@ -175,5 +176,15 @@ std::vector<DrawCall> DrawsOf(const std::string& function);
 std::vector<AudioCall> AudioOf(const std::string& function);
 // Assets named in the audio log for one function, in order.
 std::vector<std::string> AudioAssetsOf(const std::string& function);
+
+// The game's font file as the fake serves it: a small well-formed TrueType table
+// directory (cmap, head, hhea, hmtx, maxp, loca, glyf) with every table inside the file.
+// LoadFileData hands it out for kFontPath unless files holds other bytes for that path or
+// the path is missing.
+inline constexpr const char* kFontPath = "resources/Font.ttf";
+std::vector<unsigned char> FontFileImage();
+
+// The texture id of raylib's built-in font; UnloadFont leaves it alone, as raylib does.
+constexpr unsigned kDefaultFontTextureId = 2;
 
 }  // namespace fake
