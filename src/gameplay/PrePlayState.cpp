@@ -14,9 +14,9 @@ namespace {
 constexpr float kFlyInDepth = 1000.0f;     // pixels below the screen centre the fly-in starts
 constexpr float kFirstMessageLead = 0.9f;  // the first message comes 0.3 s after the fly-in
 // The blink at the start of each message: shown, hidden, shown again, then left alone.
-constexpr float kBlinkFirstOff = 0.25f;
-constexpr float kBlinkOn = 0.5f;
-constexpr float kBlinkSettled = 0.75f;
+constexpr float kBlinkShownUntil = 0.25f;
+constexpr float kBlinkHiddenUntil = 0.5f;
+constexpr float kBlinkShownAgainUntil = 0.75f;
 constexpr float kHideAtFraction = 0.9f;  // a message goes 2.7 s after it came
 
 }  // namespace
@@ -68,11 +68,11 @@ void PrePlayState::UpdateMessages() {
     messageTimer += GetFrameTime();
     auto* intro = scene->FindUIElement<Label>("IntroMessege");
     if (!intro) return;
-    if (messageTimer <= kBlinkFirstOff) {
+    if (messageTimer <= kBlinkShownUntil) {
         intro->visible = true;
-    } else if (messageTimer <= kBlinkOn) {
+    } else if (messageTimer <= kBlinkHiddenUntil) {
         intro->visible = false;
-    } else if (messageTimer <= kBlinkSettled) {
+    } else if (messageTimer <= kBlinkShownAgainUntil) {
         intro->visible = true;
     }
     if (messageTimer >= kHideAtFraction * messageDuration) intro->visible = false;

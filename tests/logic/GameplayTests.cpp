@@ -221,6 +221,25 @@ TEST_F(GameplayRun, TheFirstIntroBlinksThreeMessagesAndEnterStartsPlayAtTheEndOf
     EXPECT_FALSE(Element("ControlImage")->visible);
 }
 
+TEST_F(GameplayRun, EachIntroMessageBlinksThenStaysUntilShortlyBeforeTheNext) {
+    StartGame();
+    auto* intro = Element<Label>("IntroMessege");
+    for (int i = 0; i < 120 && intro->text.empty(); ++i) Frame();
+    ASSERT_EQ(intro->text, "COMBAT RANGE INBOUND");
+    struct Moment {
+        float secondsIn;  // since the message came
+        bool visible;
+    };
+    float at = 0.0f;
+    for (Moment moment : {Moment{0.1f, true}, Moment{0.4f, false}, Moment{0.6f, true},
+                          Moment{2.6f, true}, Moment{2.8f, false}}) {
+        SCOPED_TRACE(moment.secondsIn);
+        RunFor(moment.secondsIn - at);
+        at = moment.secondsIn;
+        EXPECT_EQ(intro->visible, moment.visible);
+    }
+}
+
 TEST_F(GameplayRun, TheFlyInRaisesTheFighterAndSwellsTheEngineEvenThroughALongFrame) {
     fake::state().frameTime = 0.25f;
     StartGame();
