@@ -6,68 +6,12 @@
 # bytes; ENTER starts a new run whose play begins as soon as the fly-in is over, and the
 # next game-over screen reads back the same best score from the file.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
+source "$(dirname "$0")/run_screens.sh"
 
 score_file="$e2e_dir/game/resources/score.vlk"
-
-# count_in_box SHOT REGION RMIN RMAX GMIN GMAX BMIN BMAX: the pixels of a region whose
-# channels all lie in MIN < value <= MAX, in percent of full scale (-1 for no lower bound).
-count_in_box() {
-  local shot="$1" region="$2" channel
-  shift 2
-  local masks=()
-  for channel in R G B; do
-    masks+=(\( -clone 0 -channel "$channel" -separate +channel -threshold "$1%" \))
-    masks+=(\( -clone 0 -channel "$channel" -separate +channel -threshold "$2%" -negate \))
-    shift 2
-  done
-  convert "$shot" -crop "$region" +repage "${masks[@]}" -delete 0 \
-    -evaluate-sequence multiply -format '%[fx:int(mean * w * h + 0.5)]\n' info:
-}
-# Dark text: the score line, the intro messages, the best-score line.
-dark_text=(-1 100 -1 40 -1 60)
-# The score line's band at the top, and the left part of the intro messages' band beside
-# it (every intro message reaches into it; the score line never does).
-score_band="140x30+570+66"
-intro_band="90x50+420+75"
-# The control picture's dark panel left of its keys.
-panel="50x100+330+240"
-# The final-score line (orange) and the headline (white, or gold for a new best).
-final_band="400x50+440+540"
-headline_band="600x80+340+320"
 # The best-score line: its text (dark red and its darker shadow) as a black-and-white mask.
 best_band="400x40+440+600"
-# Away from the interface: where missiles and their markers show.
-field="880x440+200+140"
 
-# The menu's cream START GAME button is gone: the gameplay scene has no button there.
-menu_gone() { [ "$(count_in_box "$1" "200x40+540+430" 90 100 90 100 70 90)" -lt 100 ]; }
-controls_show() { [ "$(region_mean "$1" "$panel" b)" -lt 120 ]; }
-score_line_shows() {
-  [ "$(count_in_box "$1" "$score_band" "${dark_text[@]}")" -gt 100 ] &&
-    [ "$(count_in_box "$1" "$intro_band" "${dark_text[@]}")" -lt 20 ]
-}
-# "MISSILE DODGED +10" (or another score message) under the score line. It fades out
-# fast, so even its faint letters count: anything darker than the sky's green.
-score_message_shows() {
-  [ "$(count_in_box "$1" "240x24+520+108" -1 100 -1 55 -1 85)" -gt 40 ]
-}
-# The dark veil over the sky with the orange final score on it. A missile's orange trail or
-# the red damage flash alone never gives both.
-game_over_shows() {
-  [ "$(region_mean "$1" "1280x60+0+0" b)" -lt 185 ] &&
-    [ "$(count_in_box "$1" "$final_band" 75 100 35 65 -1 50)" -gt 300 ]
-}
-new_best_headline() {
-  [ "$(count_in_box "$1" "$headline_band" 90 100 70 88 -1 60)" -gt 500 ]
-}
-plain_headline() {
-  [ "$(count_in_box "$1" "$headline_band" 90 100 90 100 90 100)" -gt 500 ]
-}
-any_headline() { new_best_headline "$1" || plain_headline "$1"; }
-sky_again() { [ "$(region_mean "$1" "1280x60+0+0" b)" -gt 195 ]; }
-# A missile's marker: the cream triangle near the fighter pointing at a missile on its way.
-# It grows as the missile closes in; from about 2000 world units it covers this many pixels.
-missile_marker_shows() { [ "$(count_in_box "$1" "$field" 95 100 95 100 75 87)" -gt 40 ]; }
 # While waiting for the game over, keeps the first screenshot that shows a missile's marker.
 game_over_keeping_a_marker() {
   game_over_shows "$1" && return 0

@@ -22,6 +22,22 @@ void LogFile(const std::string& entry, bool ok) {
     state().fileLog.push_back(ok ? entry : entry + " failed");
 }
 
+// Counts a file operation and, when it is the one a test crashes on, leaves what a crash
+// there leaves (for a write, the first bytes of `data`) and throws.
+void CrashIfDue(const std::string& entry, const void* data = nullptr, int dataSize = 0,
+                const char* writtenFile = nullptr) {
+    fake::State& s = state();
+    const int operation = s.fileOperations++;
+    if (operation != s.crash.atOperation) return;
+    if (writtenFile) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        const int kept = std::clamp(s.crash.bytesWritten, 0, std::max(dataSize, 0));
+        s.files[writtenFile].assign(bytes, bytes + kept);
+    }
+    LogFile(entry + " crashed", true);
+    throw fake::SimulatedCrash{entry};
+}
+
 bool Readable(const std::string& path) {
     return state().files.count(path) > 0 && state().failReads.count(path) == 0;
 }
@@ -163,6 +179,7 @@ void TraceLog(int logLevel, const char* text, ...) {
 unsigned char* LoadFileData(const char* fileName, int* dataSize) {
     *dataSize = 0;
     if (!fileName) return nullptr;
+    CrashIfDue(std::string("LoadFileData ") + fileName);
     // The font file is there unless a test put other bytes in its place or marked it missing.
     const bool builtInFont = std::strcmp(fileName, fake::kFontPath) == 0 &&
                              state().files.count(fileName) == 0 && !ledger::IsMissing(fileName);
@@ -183,6 +200,7 @@ void UnloadFileData(unsigned char* data) {
 // A failed write leaves what the file held before.
 bool SaveFileData(const char* fileName, void* data, int dataSize) {
     if (!fileName) return false;
+    CrashIfDue(std::string("SaveFileData ") + fileName, data, dataSize, fileName);
     const bool ok = state().failWrites.count(fileName) == 0;
     LogFile(std::string("SaveFileData ") + fileName, ok);
     if (!ok) return false;
@@ -199,6 +217,7 @@ bool FileExists(const char* fileName) {
 int FileRename(const char* fileName, const char* fileRename) {
     const std::string from = fileName ? fileName : "";
     const std::string to = fileRename ? fileRename : "";
+    CrashIfDue("FileRename " + from + " " + to);
     const bool ok = FileExists(fileName) && fileRename && state().failRenames.count(from) == 0 &&
                     state().failRenames.count(to) == 0;
     LogFile("FileRename " + from + " " + to, ok);
@@ -211,6 +230,7 @@ int FileRename(const char* fileName, const char* fileRename) {
 }
 // 0 on success, -1 when the file does not exist.
 int FileRemove(const char* fileName) {
+    CrashIfDue(std::string("FileRemove ") + (fileName ? fileName : ""));
     const bool ok = FileExists(fileName);
     LogFile(std::string("FileRemove ") + (fileName ? fileName : ""), ok);
     if (ok) state().files.erase(fileName);

@@ -65,6 +65,20 @@ struct AssetCounts {
     bool operator==(const AssetCounts& other) const;
 };
 
+// The game dying in the middle of its file work, as a test asks for it: the file
+// operation numbered `atOperation` (LoadFileData, SaveFileData, FileRename and FileRemove
+// calls, counted from 0 since Reset) is cut short and SimulatedCrash is thrown in place of
+// the process ending. What the cut operation leaves is what a real crash can leave: a
+// write truncates its file and gets only its first `bytesWritten` bytes down (none to all
+// of them), a rename or a remove has not happened. -1: no crash.
+struct FileCrash {
+    int atOperation = -1;
+    int bytesWritten = 0;
+};
+struct SimulatedCrash {
+    std::string operation;  // the fileLog entry of the operation that was cut short
+};
+
 struct State {
     // Clock. GetFrameTime returns frameTime, unless frameTimes holds a schedule: then each
     // NextFrame pops the next frame's time from it, and frameTime applies again once it is
@@ -113,6 +127,9 @@ struct State {
     // Every read, write, rename and remove in call order: "LoadFileData score.vlk",
     // "SaveFileData score.tmp failed", "FileRename score.tmp score.vlk", "FileRemove a".
     std::vector<std::string> fileLog;
+    // A crash of the game in the middle of its file work (see FileCrash).
+    FileCrash crash;
+    int fileOperations = 0;  // LoadFileData, SaveFileData, FileRename and FileRemove calls
     // What the game logged through TraceLog at LOG_WARNING or above, formatted.
     std::vector<std::string> warnings;
 

@@ -1,9 +1,14 @@
 // The best-score file at game over: what each kept file and run score lead to, byte for
-// byte on the (in-memory) disk, and that a failed save or an unreadable file never costs
-// the best score already kept.
+// byte on the (in-memory) disk, and that a failed save, an unreadable file, a damaged file
+// or a crash in the middle of a save never costs the best score already kept.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +135,183 @@ TEST_F(HighScoreTest, ASavedBestReadsBackAsTheSameSignedValue) {
         const BestScoreRead read = ReadBestScore();
         EXPECT_TRUE(read.readable);
         EXPECT_EQ(read.value, score);
+    }
+}
+
+// --- Damaged files ----------------------------------------------------------------------
+
+struct GeneratedFile {
+    std::string origin;
+    Bytes bytes;
+};
+
+Bytes LittleEndianWords(std::uint32_t word, int length) {
+    Bytes bytes;
+    for (int i = 0; i < length; ++i)
+        bytes.push_back(static_cast<unsigned char>(word >> (8 * (i % 4))));
+    return bytes;
+}
+
+// Every length from 0 to 16 bytes: filled with one byte, with a telling 32-bit value
+// repeated (so the first four bytes of a longer file hold a plausible best), and random.
+std::vector<GeneratedFile> GenerateKeptFiles(unsigned seed) {
+    const std::vector<unsigned char> fills = {0x00, 0xFF, 0x80, 0x7F, 0x01};
+    const std::vector<std::uint32_t> words = {0x00000001, 0x0000007F, 0x00000080, 0x000001F4,
+                                              0x00FFFFFF, 0x7FFFFFFF, 0x80000000, 0x80000001,
+                                              0xFFFFFFFF, 0xFFFFFFFE, 0x01000000};
+    constexpr int kRandomFilesPerLength = 150;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<GeneratedFile> files;
+    for (int length = 0; length <= 16; ++length) {
+        for (unsigned char fill : fills) {
+            files.push_back({"every byte " + std::to_string(fill), Bytes(length, fill)});
+        }
+        for (std::uint32_t word : words) {
+            files.push_back(
+                {"repeated word " + std::to_string(word), LittleEndianWords(word, length)});
+        }
+        for (int i = 0; i < kRandomFilesPerLength; ++i) {
+            Bytes bytes(length);
+            for (unsigned char& b : bytes) b = static_cast<unsigned char>(byte(random));
+            files.push_back({"random", bytes});
+        }
+    }
+    return files;
+}
+
+std::string Hex(const Bytes& bytes) {
+    std::string text;
+    char digits[4];
+    for (unsigned char b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X ", b);
+        text += digits;
+    }
+    return text.empty() ? "(empty)" : text;
+}
+
+// What a kept file is worth, worked out apart from the game's decoding: four bytes are a
+// two's complement little-endian number, any other length is no best at all, and an empty
+// file is one the game leaves alone.
+BestScoreRead ExpectedRead(const Bytes& bytes) {
+    if (bytes.empty()) return BestScoreRead{0, false};
+    if (bytes.size() != 4) return BestScoreRead{0, true};
+    std::int64_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value * 256 + bytes[i];
+    if (value >= (std::int64_t{1} << 31)) value -= std::int64_t{1} << 32;
+    return BestScoreRead{static_cast<int>(value), true};
+}
+
+Bytes ExpectedBytesOf(int score) {
+    std::int64_t value = score < 0 ? score + (std::int64_t{1} << 32) : score;
+    Bytes bytes;
+    for (int i = 0; i < 4; ++i, value /= 256)
+        bytes.push_back(static_cast<unsigned char>(value % 256));
+    return bytes;
+}
+
+TEST_F(HighScoreTest, EveryKeptFileOfUpTo16BytesReadsSafelyAndLeadsToTheRightBest) {
+    constexpr unsigned kSeed = 20261215;
+    std::mt19937 random(kSeed + 1);
+    std::uniform_int_distribution<int> anyScore(INT_MIN, INT_MAX);
+    const std::vector<GeneratedFile> files = GenerateKeptFiles(kSeed);
+    ASSERT_GT(files.size(), 2000u);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const GeneratedFile& file = files[index];
+        const BestScoreRead expected = ExpectedRead(file.bytes);
+        const int scores[] = {INT_MIN, -1, 0, 1, 510, INT_MAX, anyScore(random)};
+        for (int score : scores) {
+            SCOPED_TRACE("seed " + std::to_string(kSeed) + ", file " + std::to_string(index) +
+                         " (" + file.origin + "): " + Hex(file.bytes) + ", score " +
+                         std::to_string(score));
+            fake::Reset();
+            fake::state().files[kKept] = file.bytes;
+
+            const BestScoreRead read = ReadBestScore();
+            EXPECT_EQ(read.value, expected.value);
+            EXPECT_EQ(read.readable, expected.readable);
+
+            const BestScoreUpdate update = UpdateBestScore(score);
+            const bool beaten = expected.value < score;
+            const bool written = beaten && expected.readable;
+            EXPECT_EQ(update.best, beaten ? score : expected.value);
+            EXPECT_EQ(update.isNewHighScore, beaten);
+            EXPECT_EQ(update.saved, written);
+            EXPECT_EQ(OnDisk(kKept), written ? ExpectedBytesOf(score) : file.bytes);
+            EXPECT_EQ(OnDisk(kTemp), std::nullopt);
+            // One failing file says enough; the trace above names it for replay.
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// --- A crash in the middle of a save ----------------------------------------------------
+
+struct DiskBeforeASave {
+    const char* name;
+    std::map<std::string, Bytes> files;
+    int oldBest;  // what the game reads from it
+};
+
+// A save is interrupted at each of its file operations in turn (a write cut after none to
+// all of its bytes, a rename not yet done) until it runs through. After each crash the
+// game starts again: the best it reads is the old one or the new one, and its next save
+// still works, whatever an earlier crash left beside the kept file.
+TEST_F(HighScoreTest, ACrashAnywhereInASaveLeavesTheOldBestOrTheNewAndTheNextSaveWorks) {
+    const Bytes kept500 = {0xF4, 0x01, 0, 0};
+    const std::vector<DiskBeforeASave> disks = {
+        {"no file yet", {}, 0},
+        {"a kept best of 500", {{kKept, kept500}}, 500},
+        {"a whole temporary file left by an earlier crash",
+         {{kKept, kept500}, {kTemp, Bytes{0x0F, 0x27, 0, 0}}},
+         500},
+        {"a cut temporary file left by an earlier crash",
+         {{kKept, kept500}, {kTemp, Bytes{0x0F, 0x27}}},
+         500},
+        {"only a temporary file, left by a crash in the first save",
+         {{kTemp, Bytes{0x0F, 0x27, 0, 0}}},
+         0},
+        {"a kept file of the wrong length", {{kKept, Bytes{0xE8, 0x03, 0, 0, 0, 0}}}, 0},
+    };
+    constexpr int kNewBest = 510;
+    constexpr int kNextBest = 520;
+    for (const DiskBeforeASave& disk : disks) {
+        std::set<std::string> crashedOn;
+        bool ranThrough = false;
+        for (int operation = 0; !ranThrough; ++operation) {
+            ASSERT_LT(operation, 10) << disk.name << ": the save never ran through";
+            for (int bytesWritten = 0; bytesWritten <= 4; ++bytesWritten) {
+                SCOPED_TRACE(std::string(disk.name) + ", crash at file operation " +
+                             std::to_string(operation) + " after " + std::to_string(bytesWritten) +
+                             " bytes");
+                fake::Reset();
+                fake::state().files = disk.files;
+                fake::state().crash = {operation, bytesWritten};
+                try {
+                    UpdateBestScore(kNewBest);
+                    ranThrough = true;
+                } catch (const fake::SimulatedCrash& crash) {
+                    crashedOn.insert(crash.operation);
+                }
+                fake::state().crash = {};
+
+                // The game starts again and reads its best.
+                const BestScoreRead restarted = ReadBestScore();
+                EXPECT_TRUE(restarted.readable);
+                EXPECT_TRUE(restarted.value == disk.oldBest || restarted.value == kNewBest)
+                    << "read " << restarted.value << ", kept file "
+                    << (OnDisk(kKept) ? Hex(*OnDisk(kKept)) : "(none)");
+
+                const BestScoreUpdate next = UpdateBestScore(kNextBest);
+                EXPECT_TRUE(next.saved);
+                EXPECT_EQ(ReadBestScore().value, kNextBest);
+                EXPECT_EQ(OnDisk(kTemp), std::nullopt);
+            }
+        }
+        SCOPED_TRACE(disk.name);
+        // The interesting crashes did happen: halfway through the write, and before the rename.
+        EXPECT_EQ(crashedOn.count("SaveFileData " + kTemp), 1u);
+        EXPECT_EQ(crashedOn.count("FileRename " + kTemp + " " + kKept), 1u);
     }
 }
 

@@ -1,0 +1,53 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# A best-score file the game cannot use: resources/score.vlk is a folder. The game plays a
+# run as usual (circling until a missile is dodged, so the run has points to keep, then
+# flying slowly and straight until missiles have taken the three lives), shows the
+# game-over screen with its score, warns that it cannot keep the best score, and ESC ends
+# it with 0. The folder and what it holds are left as they were.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+source "$(dirname "$0")/run_screens.sh"
+
+score_folder="$e2e_dir/game/resources/score.vlk"
+mkdir "$score_folder"
+echo "a player's own file" >"$score_folder/notes.txt"
+
+start_game
+wait_for_sky
+move_to 640 450
+button_down 1
+wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
+button_up 1
+
+wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+key_down Return
+wait_for_screen 5 "ENTER did not start play (no score line)" score_line_shows
+key_up Return
+
+# Circle left and fire until a missile runs out of fuel: 10 points.
+key_down a
+button_down 1
+wait_for_screen 60 "no missile was dodged while circling" score_message_shows
+key_up a
+button_up 1
+
+# Slow and straight, the missiles catch the fighter.
+key_down s
+wait_for_screen 120 "missiles did not end the run" game_over_shows
+key_up s
+keep_shot "$e2e_last_shot" folder_game_over
+# The run beat the best the game could read (none), so it says so, though it cannot keep it.
+wait_for_screen 8 "the game-over headline did not show" new_best_headline
+keep_shot "$e2e_last_shot" folder_new_best
+
+grep -q "WARNING: SCORE: .*score.vlk" "$e2e_log" ||
+  fail "the game did not warn that it could not keep the best score"
+grep "SCORE:" "$e2e_log"
+
+hold_key Escape
+wait_for_exit 10
+[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+[ -d "$score_folder" ] || fail "the folder resources/score.vlk is gone"
+[ "$(cat "$score_folder/notes.txt")" = "a player's own file" ] ||
+  fail "the file inside the folder resources/score.vlk was changed"
+[ ! -e "$score_folder.tmp" ] || fail "a temporary score file was left behind"
+pass
