@@ -29,6 +29,22 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Reading the thread's CPU clock is a system call of a microsecond or two, as long as a
+// frame's update: a measured span holds one read's worth of it, which is taken off.
+double ClockReadSeconds() {
+    constexpr int kReads = 20000;
+    const double start = ThreadCpuSeconds();
+    for (int read = 0; read < kReads; ++read) benchmark::DoNotOptimize(ThreadCpuSeconds());
+    return (ThreadCpuSeconds() - start) / kReads;
+}
+
+double clockRead = 0.0;  // seconds, measured before the benchmarks run
+
+// The CPU time since `start`, less the clock's own cost.
+double SecondsSince(double start) {
+    return std::max(ThreadCpuSeconds() - start - clockRead, 0.0);
+}
+
 // What the measured frames had on the field.
 struct PeakWatch {
     long frames = 0;
@@ -75,7 +91,7 @@ void UpdateAtPeak(benchmark::State& state) {
         HoldAtPeak();
         const double start = ThreadCpuSeconds();
         UpdateFrame();
-        state.SetIterationTime(ThreadCpuSeconds() - start);
+        state.SetIterationTime(SecondsSince(start));
         DrawWholeFrame();
     }
 }
@@ -88,7 +104,7 @@ void DrawAtPeak(benchmark::State& state) {
         BeginDrawing();
         const double start = ThreadCpuSeconds();
         DrawFrame();
-        state.SetIterationTime(ThreadCpuSeconds() - start);
+        state.SetIterationTime(SecondsSince(start));
         EndDrawing();
     }
 }
@@ -124,6 +140,38 @@ private:
     std::map<std::string, double> means, singles;
 };
 
+// What a frame at peak draws, counted on a few frames with the fake's log on (they are
+// not measured): the markers of the missiles and the ship, trail segments, particles,
+// pictures and texts.
+std::string CountWhatAFrameDraws() {
+    constexpr int kFramesCounted = 600;
+    const char* const kinds[] = {"DrawPoly", "DrawLineEx", "DrawCircleV", "DrawTexturePro",
+                                 "DrawTextEx"};
+    std::map<std::string, long> drawn;
+    fake::state().recordCalls = true;
+    for (int frame = 0; frame < kFramesCounted; ++frame) {
+        HoldAtPeak();
+        UpdateFrame();
+        BeginDrawing();
+        DrawFrame();
+        for (const char* kind : kinds) drawn[kind] += static_cast<long>(fake::DrawsOf(kind).size());
+        EndDrawing();
+    }
+    fake::state().recordCalls = false;
+    fake::state().randomCalls.clear();
+    const auto mean = [&](const char* kind) {
+        return static_cast<double>(drawn[kind]) / kFramesCounted;
+    };
+    char line[160];
+    std::snprintf(
+        line, sizeof line,
+        "peak_drawn_per_frame: markers=%.2f trail_segments=%.1f circles=%.1f textures=%.1f "
+        "texts=%.1f",
+        mean("DrawPoly"), mean("DrawLineEx"), mean("DrawCircleV"), mean("DrawTexturePro"),
+        mean("DrawTextEx"));
+    return line;
+}
+
 void StartGameAtPeak() {
     fake::Reset();
     fake::state().logStrings = false;
@@ -138,15 +186,17 @@ void StartGameAtPeak() {
     }
 }
 
-void PrintFigures(const FigureReporter& reporter) {
+void PrintFigures(const FigureReporter& reporter, const std::string& drawn) {
     const double update = reporter.Microseconds("UpdateFrame");
     const double draw = reporter.Microseconds("DrawFrame");
     std::printf("peak_load: %s\n", PeakLoad::Summary(PeakLoad::Describe()).c_str());
+    std::printf("%s\n", drawn.c_str());
     std::printf("peak_frames_checked=%ld\n", watch.frames);
     std::printf("peak_particles_min=%d mean=%.1f max=%d emitters_min=%d\n", watch.fewestParticles,
                 watch.particleSum / std::max(1L, watch.frames), watch.mostParticles,
                 watch.fewestEmitters);
     std::printf("peak_score_changes=%ld\n", watch.scoreChanges);
+    std::printf("clock_read_us=%.3f (taken off every measured span)\n", clockRead * 1e6);
     if (update < 0.0 || draw < 0.0) return;  // a filter left one out: no sum to give
     std::printf("update_us=%.2f\n", update);
     std::printf("draw_us=%.2f\n", draw);
@@ -168,9 +218,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     StartGameAtPeak();
+    const std::string drawn = CountWhatAFrameDraws();
+    clockRead = ClockReadSeconds();
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintFigures(reporter);
+    PrintFigures(reporter, drawn);
     ShutdownGame();
     CloseWindow();
     if (const int failures = FakeRaylibFailures(); failures > 0) {

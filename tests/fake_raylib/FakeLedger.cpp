@@ -44,9 +44,10 @@ void Log(DrawCall call) {
     state().draws.push_back(std::move(call));
 }
 
+// Cheap when nothing is logged: the message is only built for a closed window.
 bool LogsDraw(const char* function) {
     if (state().recordCalls) return true;
-    RequireWindow(function);
+    if (g_ledger.windowClosed) RequireWindow(function);
     return false;
 }
 
