@@ -189,6 +189,8 @@ void StartGameAtPeak() {
 void PrintFigures(const FigureReporter& reporter, const std::string& drawn) {
     const double update = reporter.Microseconds("UpdateFrame");
     const double draw = reporter.Microseconds("DrawFrame");
+    // As a measured frame begins: topped up, before its update.
+    PeakLoad::Hold();
     std::printf("peak_load: %s\n", PeakLoad::Summary(PeakLoad::Describe()).c_str());
     std::printf("%s\n", drawn.c_str());
     std::printf("peak_frames_checked=%ld\n", watch.frames);
