@@ -1,0 +1,18 @@
+#include "ProcessMemory.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        long kilobytes = -1;
+        fields >> kilobytes;
+        return kilobytes;
+    }
+    return -1;
+}
