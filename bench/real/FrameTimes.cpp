@@ -28,12 +28,12 @@ FrameTimes::FrameTimes(int expectedFrames) {
 
 void FrameTimes::BeginFrame() {
     frameStart = ReadClocks();
-    if (cpuPerFrame.empty()) phaseStart = frameStart;
 }
 
 void FrameTimes::EndFrame() {
-    phaseEnd = ReadClocks();
-    cpuPerFrame.push_back(phaseEnd.cpuSeconds - frameStart.cpuSeconds);
+    const ClockReading frameEnd = ReadClocks();
+    cpuPerFrame.push_back(frameEnd.cpuSeconds - frameStart.cpuSeconds);
+    wallTotal += frameEnd.wallSeconds - frameStart.wallSeconds;
 }
 
 FrameFigures FrameTimes::Figures() const {
@@ -44,8 +44,7 @@ FrameFigures FrameTimes::Figures() const {
     double cpuTotal = 0.0;
     for (const double seconds : cpuPerFrame) cpuTotal += seconds;
     figures.cpuMean = cpuTotal / frames * kMillisecondsPerSecond;
-    figures.wallMean =
-        (phaseEnd.wallSeconds - phaseStart.wallSeconds) / frames * kMillisecondsPerSecond;
+    figures.wallMean = wallTotal / frames * kMillisecondsPerSecond;
     std::vector<double> sorted = cpuPerFrame;
     figures.cpuP50 = NearestRankPercentile(sorted, 50.0) * kMillisecondsPerSecond;
     figures.cpuP99 = NearestRankPercentile(sorted, 99.0) * kMillisecondsPerSecond;

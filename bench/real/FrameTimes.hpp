@@ -37,9 +37,8 @@ public:
 
 private:
     ClockReading frameStart;
-    ClockReading phaseStart;
-    ClockReading phaseEnd;
     std::vector<double> cpuPerFrame;  // seconds
+    double wallTotal = 0.0;           // seconds
 };
 
 // The nearest-rank percentile (0 < p <= 100) of `values`, which it sorts.

@@ -2,6 +2,8 @@
 
 #include <raylib.h>
 
+#include <memory>
+
 #include "PeakLoad.hpp"
 #include "app/Game.hpp"
 #include "gameplay/GameOverState.hpp"
@@ -34,22 +36,20 @@ ScriptedPlay::ScriptedPlay() {
     legStartedAt = GetTime();
 }
 
-ScriptedPlay::~ScriptedPlay() = default;
-
 GameplayScene* ScriptedPlay::Gameplay() const {
     return static_cast<GameplayScene*>(FindScene("GameplayScene"));
 }
 
 void ScriptedPlay::EnterPeakLoad() {
-    peakLoad = std::make_unique<PeakLoad>();
+    PeakLoad::Enter();
 }
 
 void ScriptedPlay::PeakLoadFrame() {
-    peakLoad->Frame();
+    PeakLoad::Hold();
+    WholeFrame();
 }
 
 void ScriptedPlay::Leave() {
-    peakLoad.reset();
     ChangeScene(FindScene("MainMenuScene"));
 }
 
@@ -107,7 +107,6 @@ void ScriptedPlay::NextLeg() {
             StartLeg(Leg::PeakLoad);
             break;
         case Leg::PeakLoad:
-            peakLoad.reset();
             StartLeg(Leg::Menu);
             break;
     }
@@ -139,9 +138,6 @@ void ScriptedPlay::DriveRun() {
 void ScriptedPlay::SoakFrame() {
     if (leg == Leg::Runs) DriveRun();
     if (LegOver()) NextLeg();
-    if (leg == Leg::PeakLoad) {
-        PeakLoadFrame();
-    } else {
-        WholeFrame();
-    }
+    if (leg == Leg::PeakLoad) PeakLoad::Hold();
+    WholeFrame();
 }

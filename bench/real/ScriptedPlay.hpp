@@ -4,19 +4,16 @@
 // Every frame is a whole frame of the real game: update, draw, present.
 #pragma once
 
-#include <memory>
-
 class GameplayScene;
-class PeakLoad;
 
 class ScriptedPlay {
 public:
     ScriptedPlay();
-    ~ScriptedPlay();
     ScriptedPlay(const ScriptedPlay&) = delete;
     ScriptedPlay& operator=(const ScriptedPlay&) = delete;
 
-    // Starts the peak-load run in the gameplay scene; PeakLoadFrame keeps it there.
+    // Starts the peak-load run in the gameplay scene; PeakLoadFrame keeps it there and
+    // plays one whole frame.
     void EnterPeakLoad();
     void PeakLoadFrame();
     // Ends whatever is scripted and returns to the main menu.
@@ -35,7 +32,6 @@ private:
     void DriveRun();
     GameplayScene* Gameplay() const;
 
-    std::unique_ptr<PeakLoad> peakLoad;  // while a peak-load run is standing
     Leg leg = Leg::Menu;
     double legStartedAt = 0.0;  // GetTime() when the leg began
     double runStartedAt = 0.0;

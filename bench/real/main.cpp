@@ -18,6 +18,7 @@
 
 #include "AnchorFrame.hpp"
 #include "FrameTimes.hpp"
+#include "PeakLoad.hpp"
 #include "ProcessMemory.hpp"
 #include "SavedFilesInMemory.hpp"
 #include "ScriptedPlay.hpp"
@@ -107,21 +108,48 @@ void CaptureGameFrame(const std::string& dir, const char* phase) {
     MemFree(png);
 }
 
+// A phase's frames, and the anchor frames run one after each of them when asked: those
+// meet the same load of the shared machine as the phase, which makes the fairest yardstick.
+struct PhaseFigures {
+    FrameFigures frames;
+    FrameFigures anchorsBetween;
+};
+
 template <typename Frame>
-FrameFigures MeasurePhase(const Options& options, Frame frame) {
+PhaseFigures MeasurePhase(const Options& options, Frame frame, bool anchorsBetween) {
     for (int i = 0; i < options.warmup; ++i) frame();
     FrameTimes times(options.frames);
+    FrameTimes anchors(anchorsBetween ? options.frames : 0);
     for (int i = 0; i < options.frames; ++i) {
         times.BeginFrame();
         frame();
         times.EndFrame();
+        if (!anchorsBetween) continue;
+        anchors.BeginFrame();
+        PresentAnchorFrame();
+        anchors.EndFrame();
     }
-    return times.Figures();
+    return PhaseFigures{times.Figures(), anchors.Figures()};
 }
 
-void PrintRatio(const char* name, const FrameFigures& phase, const FrameFigures& anchor) {
-    std::printf("ratio %s %.3f\n", name,
-                anchor.cpuMean > 0.0 ? phase.cpuMean / anchor.cpuMean : 0.0);
+void PrintPhase(const std::string& phase, const PhaseFigures& figures) {
+    PrintFigures(phase, figures.frames);
+    if (figures.anchorsBetween.frames > 0) {
+        PrintFigures(phase + "_anchor", figures.anchorsBetween);
+    }
+    std::fflush(stdout);
+}
+
+void PrintRatio(const std::string& name, const FrameFigures& phase, const FrameFigures& anchor) {
+    const double ratio = anchor.cpuMean > 0.0 ? phase.cpuMean / anchor.cpuMean : 0.0;
+    std::printf("ratio %s %.3f\n", name.c_str(), ratio);
+}
+
+// Against the anchor frames run between the phase's own, and against the anchor phase.
+void PrintRatios(const std::string& phase, const PhaseFigures& figures,
+                 const PhaseFigures& anchor) {
+    PrintRatio(phase + "/anchor", figures.frames, figures.anchorsBetween);
+    PrintRatio(phase + "/anchor_phase", figures.frames, anchor.frames);
 }
 
 int RunFramePhases(const Options& options) {
@@ -135,24 +163,27 @@ int RunFramePhases(const Options& options) {
     std::printf("warmup_frames %d\n", options.warmup);
     std::fflush(stdout);
 
-    const FrameFigures anchor = MeasurePhase(options, PresentAnchorFrame);
-    PrintFigures("anchor", anchor);
-    std::fflush(stdout);
+    const PhaseFigures anchor = MeasurePhase(options, PresentAnchorFrame, false);
+    PrintPhase("anchor", anchor);
 
-    const FrameFigures menu = MeasurePhase(options, GameFrame);
-    PrintFigures("menu", menu);
+    const PhaseFigures menu = MeasurePhase(options, GameFrame, true);
+    PrintPhase("menu", menu);
     CaptureGameFrame(options.captureDir, "menu");
-    std::fflush(stdout);
 
     ScriptedPlay play;
     play.EnterPeakLoad();
-    const FrameFigures peak = MeasurePhase(options, [&play] { play.PeakLoadFrame(); });
-    PrintFigures("peak", peak);
+    const PhaseFigures peak = MeasurePhase(
+        options, [&play] { play.PeakLoadFrame(); }, true);
+    PrintPhase("peak", peak);
+    // What was on the field at the end, so a run that fell off its peak shows.
+    const PeakLoad::Counts counts = PeakLoad::Describe();
+    std::printf("peak at_peak %d\n", PeakLoad::AtPeak(counts) ? 1 : 0);
+    std::printf("peak field %s\n", PeakLoad::Summary(counts).c_str());
     CaptureGameFrame(options.captureDir, "peak");
     play.Leave();
 
-    PrintRatio("menu/anchor", menu, anchor);
-    PrintRatio("peak/anchor", peak, anchor);
+    PrintRatios("menu", menu, anchor);
+    PrintRatios("peak", peak, anchor);
     ShutdownGame();
     CloseWindow();
     return 0;
