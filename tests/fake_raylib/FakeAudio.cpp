@@ -11,6 +11,7 @@ namespace {
 // Checks the handle, then logs the call with the file it was loaded from.
 void LogAudio(const char* function, const rAudioBuffer* buffer, float value = 0.0f) {
     ledger::UseAudio(function, buffer);
+    if (!state().recordCalls) return;
     const std::string asset = state().logStrings ? ledger::AudioPath(buffer) : "";
     state().audio.push_back(fake::AudioCall{function, asset, value, state().frame});
 }

@@ -85,7 +85,7 @@ double GetTime(void) {
 }
 
 void BeginDrawing(void) {
-    ledger::Log({.function = "BeginDrawing"});
+    if (ledger::LogsDraw("BeginDrawing")) ledger::Log({.function = "BeginDrawing"});
 }
 // Like raylib, the end of a frame moves time on and polls fresh input.
 void EndDrawing(void) {
@@ -141,7 +141,7 @@ int GetRandomValue(int min, int max) {
         ledger::Fail(message.str());
         value = std::clamp(value, low, high);
     }
-    state().randomCalls.push_back(fake::RandomCall{min, max, value});
+    if (state().recordCalls) state().randomCalls.push_back(fake::RandomCall{min, max, value});
     return value;
 }
 

@@ -49,35 +49,44 @@ Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera) {
 }
 
 void ClearBackground(Color color) {
+    if (!ledger::LogsDraw("ClearBackground")) return;
     ledger::Log({.function = "ClearBackground", .color = color});
 }
 void BeginMode2D(Camera2D camera) {
+    if (!ledger::LogsDraw("BeginMode2D")) return;
     ledger::Log({.function = "BeginMode2D", .camera = camera});
 }
 void EndMode2D(void) {
+    if (!ledger::LogsDraw("EndMode2D")) return;
     ledger::Log({.function = "EndMode2D"});
 }
 void BeginTextureMode(RenderTexture2D target) {
     ledger::UseTexture("BeginTextureMode", target.texture);
+    if (!ledger::LogsDraw("BeginTextureMode")) return;
     ledger::Log({.function = "BeginTextureMode", .texturePath = fake::PathOf(target.texture)});
 }
 void EndTextureMode(void) {
+    if (!ledger::LogsDraw("EndTextureMode")) return;
     ledger::Log({.function = "EndTextureMode"});
 }
 void BeginShaderMode(Shader shader) {
     ledger::UseShader("BeginShaderMode", shader);
+    if (!ledger::LogsDraw("BeginShaderMode")) return;
     ledger::Log({.function = "BeginShaderMode", .size = static_cast<float>(shader.id)});
 }
 void EndShaderMode(void) {
+    if (!ledger::LogsDraw("EndShaderMode")) return;
     ledger::Log({.function = "EndShaderMode"});
 }
 
 // ---- Shapes, textures and text ----
 
 void DrawCircleV(Vector2 center, float radius, Color color) {
+    if (!ledger::LogsDraw("DrawCircleV")) return;
     ledger::Log({.function = "DrawCircleV", .position = center, .size = radius, .color = color});
 }
 void DrawLineEx(Vector2 start, Vector2 end, float thick, Color color) {
+    if (!ledger::LogsDraw("DrawLineEx")) return;
     ledger::Log({.function = "DrawLineEx",
                  .position = start,
                  .origin = end,
@@ -85,6 +94,7 @@ void DrawLineEx(Vector2 start, Vector2 end, float thick, Color color) {
                  .color = color});
 }
 void DrawPoly(Vector2 center, int sides, float radius, float rotation, Color color) {
+    if (!ledger::LogsDraw("DrawPoly")) return;
     ledger::Log({.function = "DrawPoly",
                  .position = center,
                  .rotation = rotation,
@@ -93,12 +103,14 @@ void DrawPoly(Vector2 center, int sides, float radius, float rotation, Color col
                  .sides = sides});
 }
 void DrawRectangle(int x, int y, int width, int height, Color color) {
+    if (!ledger::LogsDraw("DrawRectangle")) return;
     Rectangle r{float(x), float(y), float(width), float(height)};
     ledger::Log({.function = "DrawRectangle", .dest = r, .color = color});
 }
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
                     float rotation, Color tint) {
     ledger::UseTexture("DrawTexturePro", texture);
+    if (!ledger::LogsDraw("DrawTexturePro")) return;
     ledger::Log({.function = "DrawTexturePro",
                  .texturePath = fake::PathOf(texture),
                  .source = source,
@@ -109,6 +121,7 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
 }
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
     ledger::UseTexture("DrawTextureRec", texture);
+    if (!ledger::LogsDraw("DrawTextureRec")) return;
     ledger::Log({.function = "DrawTextureRec",
                  .texturePath = fake::PathOf(texture),
                  .source = source,
@@ -118,6 +131,7 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
 void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize, float spacing,
                 Color tint) {
     ledger::UseTexture("DrawTextEx", font.texture);
+    if (!ledger::LogsDraw("DrawTextEx")) return;
     ledger::Log({.function = "DrawTextEx",
                  .texturePath = fake::PathOf(font.texture),
                  .position = position,

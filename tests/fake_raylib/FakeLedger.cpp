@@ -44,6 +44,13 @@ void Log(DrawCall call) {
     state().draws.push_back(std::move(call));
 }
 
+// Cheap when nothing is logged: the message is only built for a closed window.
+bool LogsDraw(const char* function) {
+    if (state().recordCalls) return true;
+    if (g_ledger.windowClosed) RequireWindow(function);
+    return false;
+}
+
 void RequireAudioDevice(const char* function, const std::string& asset) {
     if (g_ledger.audioClosed)
         Fail(std::string(function) + Named(asset) + " after CloseAudioDevice");
@@ -105,7 +112,8 @@ std::string AudioPath(const rAudioBuffer* buffer) {
 }
 
 void UseAudio(const char* function, const rAudioBuffer* buffer) {
-    RequireAudioDevice(function, AudioPath(buffer));
+    // The path is only looked up for the message: audio calls come several times a frame.
+    if (g_ledger.audioClosed) RequireAudioDevice(function, AudioPath(buffer));
     if (buffer && g_ledger.releasedAudio.count(buffer) > 0) {
         Fail(std::string(function) + Named(AudioPath(buffer)) + " after it was released");
     }

@@ -48,6 +48,9 @@ void Fail(const std::string& message);
 
 // Draw log and audio log entries, stamped with the frame; drawing after CloseWindow fails.
 void Log(DrawCall call);
+// Whether a drawing call is to be logged (State::recordCalls). When it is not, the check
+// for drawing after CloseWindow runs here, since Log will not.
+bool LogsDraw(const char* function);
 // Fails for a call after CloseAudioDevice.
 void RequireAudioDevice(const char* function, const std::string& asset);
 // Fails for a call after CloseWindow.

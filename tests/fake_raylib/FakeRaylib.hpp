@@ -138,6 +138,9 @@ struct State {
     std::vector<AudioCall> audio;
     bool keepLogsAcrossFrames = false;
     bool logStrings = true;
+    // Off: no draw, audio or random call is logged at all, so a benchmark measures the game
+    // and not the fake. Released handles and closed devices still fail the test.
+    bool recordCalls = true;
     std::set<std::string> playingMusic;  // music started and not stopped or paused since
 };
 

@@ -314,9 +314,13 @@ TEST_F(FakeRaylibTest, ReleasedHandlesAndClosedDevicesFailTheTest) {
          },
          "ClearBackground after CloseWindow"},
     };
-    for (const Case& c : cases) {
-        fake::Reset();
-        EXPECT_NONFATAL_FAILURE(c.misuse(), c.message);
+    // The benchmark switches every log off; the checks must stay on.
+    for (const bool recordCalls : {true, false}) {
+        for (const Case& c : cases) {
+            fake::Reset();
+            fake::state().recordCalls = recordCalls;
+            EXPECT_NONFATAL_FAILURE(c.misuse(), c.message);
+        }
     }
 }
 
