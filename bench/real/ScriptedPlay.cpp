@@ -71,6 +71,7 @@ void ScriptedPlay::StartLeg(Leg next) {
             ChangeScene(Gameplay());
             break;
         case Leg::PeakLoad:
+            ++peakLoadSpells;
             EnterPeakLoad();
             break;
     }
@@ -127,6 +128,7 @@ void ScriptedPlay::DriveRun() {
     }
     auto* over = dynamic_cast<GameOverState*>(state);
     if ((over && over->timer > kRestartAfterGameOver) || runTooLong) {
+        if (over) ++gameOvers;
         ++runsInLeg;
         if (runsInLeg > kRunsPerLeg) return;
         ++runsStarted;

@@ -22,6 +22,8 @@ public:
     // One frame of the soak's programme, which repeats for as long as it is called.
     void SoakFrame();
     int RunsStarted() const { return runsStarted; }
+    int GameOvers() const { return gameOvers; }  // runs the missiles ended
+    int PeakLoadSpells() const { return peakLoadSpells; }
 
 private:
     enum class Leg { Menu, Credits, BackToMenu, Runs, PeakLoad };
@@ -37,4 +39,6 @@ private:
     double runStartedAt = 0.0;
     int runsInLeg = 0;
     int runsStarted = 0;
+    int gameOvers = 0;
+    int peakLoadSpells = 0;
 };

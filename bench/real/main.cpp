@@ -223,6 +223,8 @@ int RunSoak(double minutes) {
     std::printf("rss growth_kb %ld\n", after - startup);
     std::printf("soak frames %ld\n", frames);
     std::printf("soak runs %d\n", play.RunsStarted());
+    std::printf("soak game_overs %d\n", play.GameOvers());
+    std::printf("soak peak_load_spells %d\n", play.PeakLoadSpells());
     std::printf("soak seconds %.1f\n", GetTime() - start);
     play.Leave();
     ShutdownGame();
