@@ -1,5 +1,7 @@
 #include "ProcessMemory.hpp"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,4 +17,9 @@ long ResidentKilobytes() {
         return kilobytes;
     }
     return -1;
+}
+
+long HeapInUseKilobytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }

@@ -1,7 +1,9 @@
 // velkora_bench_frames: what a frame of the real game costs on the real raylib, side by
 // side with the barest frame the game could present (its render texture cleared and shown
 // through the retro shader), in one process and one window with the frame limiter off.
-// Also the start-up of that bare frame, and the game's memory over a long accelerated play.
+// Every menu and peak-load frame is followed by an anchor frame, so the two are compared
+// under the same load of the shared machine. Also the start-up of the bare frame, and the
+// game's memory over a long accelerated play.
 //
 // usage: velkora_bench_frames [--frames N] [--warmup W] [--capture DIR]
 //        velkora_bench_frames --startup-anchor
@@ -12,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -64,8 +65,7 @@ Options ParseOptions(int argc, char** argv) {
             Usage(argv[0]);
         }
     }
-    if (options.frames < 1 || options.warmup < 0) Usage(argv[0]);
-    if (!options.startupAnchor && argc > 1 && options.soakMinutes < 0.0) Usage(argv[0]);
+    if (options.frames < 1 || options.warmup < 0 || options.soakMinutes < 0.0) Usage(argv[0]);
     return options;
 }
 
@@ -189,8 +189,9 @@ int RunFramePhases(const Options& options) {
     return 0;
 }
 
-void PrintResident(const char* when) {
-    std::printf("rss %s_kb %ld\n", when, ResidentKilobytes());
+void PrintResident(const std::string& when) {
+    std::printf("rss %s_kb %ld\n", when.c_str(), ResidentKilobytes());
+    std::printf("heap %s_kb %ld\n", when.c_str(), HeapInUseKilobytes());
     std::fflush(stdout);
 }
 
@@ -202,6 +203,7 @@ int RunSoak(double minutes) {
     SetTargetFPS(0);
     GameFrame();  // start-up ends with the first presented frame
     const long startup = ResidentKilobytes();
+    const long heapAtStartup = HeapInUseKilobytes();
     PrintResident("startup");
     ScriptedPlay play;
     const double start = GetTime();
@@ -214,13 +216,15 @@ int RunSoak(double minutes) {
         ++frames;
         if (GetTime() < nextReport) continue;
         nextReport += 60.0;
-        std::printf("rss minute_%d_kb %ld\n", ++minute, ResidentKilobytes());
+        PrintResident("minute_" + std::to_string(++minute));
         std::printf("soak minute_%d_frames %ld\n", minute, frames);
         std::fflush(stdout);
     }
     const long after = ResidentKilobytes();
+    const long heapAfter = HeapInUseKilobytes();
     PrintResident("end");
     std::printf("rss growth_kb %ld\n", after - startup);
+    std::printf("heap growth_kb %ld\n", heapAfter - heapAtStartup);
     std::printf("soak frames %ld\n", frames);
     std::printf("soak runs %d\n", play.RunsStarted());
     std::printf("soak game_overs %d\n", play.GameOvers());
