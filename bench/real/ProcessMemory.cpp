@@ -23,3 +23,8 @@ long HeapInUseKilobytes() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
+
+long HeapArenaKilobytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.arena / 1024);
+}

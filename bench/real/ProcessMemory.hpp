@@ -9,3 +9,7 @@ long ResidentKilobytes();
 // Bytes allocated with malloc and not yet freed in the main arena, in kilobytes (glibc's
 // mallinfo2, which does not see the arenas of other threads such as the renderer's).
 long HeapInUseKilobytes();
+
+// The main arena's size, in use and free together, in kilobytes: when it grows while the
+// bytes in use stay put, the growth is free space the heap keeps (fragmentation).
+long HeapArenaKilobytes();

@@ -192,6 +192,7 @@ int RunFramePhases(const Options& options) {
 void PrintResident(const std::string& when) {
     std::printf("rss %s_kb %ld\n", when.c_str(), ResidentKilobytes());
     std::printf("heap %s_kb %ld\n", when.c_str(), HeapInUseKilobytes());
+    std::printf("heap arena_%s_kb %ld\n", when.c_str(), HeapArenaKilobytes());
     std::fflush(stdout);
 }
 
