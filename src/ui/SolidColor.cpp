@@ -9,7 +9,9 @@ SolidColor::SolidColor(Vector2 position, Vector2 size, Color color) : color(colo
 }
 
 void SolidColor::Draw() {
-    if (!visible) return;
+    // A fully transparent panel changes no pixel, yet the flashes wait at alpha 0 over the
+    // whole screen all through play: blending them cost a software renderer half a frame.
+    if (!visible || color.a == 0) return;
     if (fillScreen) {
         DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), color);
         return;

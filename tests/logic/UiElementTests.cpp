@@ -146,6 +146,23 @@ TEST_F(UiElementTest, FullScreenPanelIgnoresItsPositionSizeAndOrigin) {
     ExpectSameColor(Color{26, 28, 44, 170}, rectangles[0].color);
 }
 
+// The flashes wait over the whole screen at alpha 0 all through play. At alpha 0 a panel
+// changes no pixel and is not drawn at all; the faintest visible one still is.
+TEST_F(UiElementTest, OnlyAFullyTransparentPanelIsLeftUndrawn) {
+    const struct Case {
+        unsigned char alpha;
+        size_t drawn;
+    } cases[] = {{0, 0}, {1, 1}, {255, 1}};
+    for (const Case& c : cases) {
+        fake::Reset();
+        InitWindow(1280, 720, "VELKORA");
+        SolidColor flash({0, 0}, {1280, 720}, Color{244, 244, 244, c.alpha});
+        flash.fillScreen = true;
+        flash.Draw();
+        EXPECT_EQ(fake::DrawsOf("DrawRectangle").size(), c.drawn) << "alpha " << int{c.alpha};
+    }
+}
+
 TEST_F(UiElementTest, PanelEdgesAreTruncatedTowardZero) {
     struct Case {
         Vector2 position, size, origin;

@@ -1,0 +1,15 @@
+// How much memory the running game holds: its resident set as the kernel reports it, and
+// what the main thread's C heap has handed out and not had back, where the game's own
+// objects live (a leak of ours shows there; a driver cache or a thread's arena does not).
+#pragma once
+
+// VmRSS of this process in kilobytes, from /proc/self/status; -1 when it cannot be read.
+long ResidentKilobytes();
+
+// Bytes allocated with malloc and not yet freed in the main arena, in kilobytes (glibc's
+// mallinfo2, which does not see the arenas of other threads such as the renderer's).
+long HeapInUseKilobytes();
+
+// The main arena's size, in use and free together, in kilobytes: when it grows while the
+// bytes in use stay put, the growth is free space the heap keeps (fragmentation).
+long HeapArenaKilobytes();
