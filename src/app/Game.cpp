@@ -39,14 +39,17 @@ bool MouseMoved() {
     return !(FloatEquals(mouseDelta.x, 0.0f) && FloatEquals(mouseDelta.y, 0.0f));
 }
 
+// A shader file that does not compile leaves an invalid shader, through which the screen
+// would stay black: the frame is then shown without the screen effect.
 void PresentThroughShader() {
     const Texture2D& frame = renderTarget.texture;
     // The negative source height flips the render texture upright.
     const Rectangle source{0.0f, 0.0f, static_cast<float>(frame.width),
                            -static_cast<float>(frame.height)};
-    BeginShaderMode(retroShader);
+    const bool withEffect = IsShaderValid(retroShader);
+    if (withEffect) BeginShaderMode(retroShader);
     DrawTextureRec(frame, source, Vector2{0.0f, 0.0f}, WHITE);
-    EndShaderMode();
+    if (withEffect) EndShaderMode();
 }
 
 }  // namespace

@@ -43,12 +43,23 @@ void LoadGameFonts(GameplayResource& r) {
     defaultData.font = LoadFontEx(kFontPath, kFontSize, nullptr, 0);
 }
 
+// A sound file cut short can decode to no frames at all. raylib still gives such a sound an
+// audio buffer, and playing it divides by zero on the audio thread: it is released at once
+// and its slot left empty, which every sound call takes as silence.
+Sound LoadPlayableSound(const char* path) {
+    const Sound sound = LoadSound(path);
+    if (sound.stream.buffer == nullptr || IsSoundValid(sound)) return sound;
+    TraceLog(LOG_WARNING, "SOUND: [%s] has nothing to play, it stays silent", path);
+    UnloadSound(sound);
+    return Sound{};
+}
+
 void LoadFirstSounds(GameplayResource& r) {
-    r.hitSound = LoadSound("resources/hit.ogg");
-    r.randomSound = LoadSound("resources/random.ogg");
-    r.clashSound = LoadSound("resources/clash.ogg");
-    r.launchedSound = LoadSound("resources/launched.ogg");
-    r.boomSmallSound = LoadSound("resources/boom_small.ogg");
+    r.hitSound = LoadPlayableSound("resources/hit.ogg");
+    r.randomSound = LoadPlayableSound("resources/random.ogg");
+    r.clashSound = LoadPlayableSound("resources/clash.ogg");
+    r.launchedSound = LoadPlayableSound("resources/launched.ogg");
+    r.boomSmallSound = LoadPlayableSound("resources/boom_small.ogg");
 }
 
 void LoadEntityTextures(GameplayResource& r) {
@@ -64,7 +75,7 @@ void LoadEntityTextures(GameplayResource& r) {
 }
 
 void LoadFlareAndLoops(GameplayResource& r) {
-    r.flareSound = LoadSound("resources/flare.ogg");
+    r.flareSound = LoadPlayableSound("resources/flare.ogg");
     r.fighterUITexture = LoadTexture("resources/fighter_ui.png");
     r.flareParticleTexture = LoadTexture("resources/flare_particle.png");
     r.flareUITexture = LoadTexture("resources/flare_ui.png");
@@ -73,20 +84,20 @@ void LoadFlareAndLoops(GameplayResource& r) {
 }
 
 void LoadAlertSounds(GameplayResource& r) {
-    r.alertSound = LoadSound("resources/alert.ogg");
-    r.beepSound = LoadSound("resources/beep.ogg");
-    r.enterSound = LoadSound("resources/enter.ogg");
-    r.largeExplosionSound = LoadSound("resources/large_explosion.ogg");
-    r.targetDestroyedSound = LoadSound("resources/target_destroyed.ogg");
-    r.scoringSound = LoadSound("resources/scoring.ogg");
-    r.newHiscoreSound = LoadSound("resources/new_hiscore.ogg");
+    r.alertSound = LoadPlayableSound("resources/alert.ogg");
+    r.beepSound = LoadPlayableSound("resources/beep.ogg");
+    r.enterSound = LoadPlayableSound("resources/enter.ogg");
+    r.largeExplosionSound = LoadPlayableSound("resources/large_explosion.ogg");
+    r.targetDestroyedSound = LoadPlayableSound("resources/target_destroyed.ogg");
+    r.scoringSound = LoadPlayableSound("resources/scoring.ogg");
+    r.newHiscoreSound = LoadPlayableSound("resources/new_hiscore.ogg");
 }
 
 void LoadTargetHitSounds(GameplayResource& r) {
-    r.targetHitSounds[0] = LoadSound("resources/target_hit1.ogg");
-    r.targetHitSounds[1] = LoadSound("resources/target_hit2.ogg");
-    r.targetHitSounds[2] = LoadSound("resources/target_hit3.ogg");
-    r.targetHitSounds[3] = LoadSound("resources/target_hit4.ogg");
+    r.targetHitSounds[0] = LoadPlayableSound("resources/target_hit1.ogg");
+    r.targetHitSounds[1] = LoadPlayableSound("resources/target_hit2.ogg");
+    r.targetHitSounds[2] = LoadPlayableSound("resources/target_hit3.ogg");
+    r.targetHitSounds[3] = LoadPlayableSound("resources/target_hit4.ogg");
 }
 
 void UnloadSounds() {
@@ -134,7 +145,7 @@ void LoadAssets() {
     LoadFlareAndLoops(r);
     LoadAlertSounds(r);
     LoadGameFonts(r);
-    defaultData.clickSound = LoadSound("resources/click.ogg");
+    defaultData.clickSound = LoadPlayableSound("resources/click.ogg");
     defaultData.buttonTexture = LoadTexture("resources/button.png");
     menuMusic = LoadMusicStream("resources/wave.ogg");
     logoTexture = LoadTexture("resources/logo.png");

@@ -53,8 +53,9 @@ extern Shader retroShader;
 extern RenderTexture2D renderTarget;  // created by InitGame, released with the assets
 
 // Fills every slot but renderTarget. Paths are relative to the working directory, which
-// InitGame has moved to the executable's folder. No result is checked: a missing file
-// leaves whatever raylib returns in its slot.
+// InitGame has moved to the executable's folder. A missing file leaves whatever raylib
+// returns in its slot, with two exceptions that would stop the program: a damaged font
+// gives raylib's built-in one, and a sound with nothing to play leaves its slot empty.
 void LoadAssets();
 
 // Releases every slot, renderTarget included, after everything holding copies is gone.

@@ -1,12 +1,14 @@
 // The font and the retro screen shader with a real OpenGL context (Xvfb in CI): the font
 // loads as the game loads it with every printable ASCII glyph and ships with its licence,
 // and the shader compiles, keeps every pixel where it was, draws its scanlines and darkens
-// the corners a little. raylib's default shader, which a missing or broken shader file
-// falls back to, draws neither.
+// the corners a little. raylib's default shader, which a missing shader file falls back
+// to, draws neither; a shader file that is there but does not compile gives no usable
+// shader at all, which the game must not present through.
 #include <gtest/gtest.h>
 #include <raylib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -229,4 +231,23 @@ TEST_F(WithWindow, RetroShaderDarkensTheCornersAndKeepsTheMiddleBright) {
     }
     UnloadImage(shaded);
     UnloadShader(shader);
+}
+
+// What the game's presentation relies on when the shader file is damaged: the shipped
+// shader cut to half, or bytes that are no shader, do not compile, and raylib hands back
+// an invalid shader (not its default one) that is safe to release.
+TEST_F(WithWindow, AShaderFileThatDoesNotCompileGivesAnInvalidShader) {
+    const std::vector<char> shipped = ReadBytes(ResourcePath("retro_screen.fs"));
+    ASSERT_FALSE(shipped.empty());
+    const std::string path = ::testing::TempDir() + "velkora_broken_shader.fs";
+    const std::vector<std::string> damaged{
+        std::string(shipped.begin(), shipped.begin() + shipped.size() / 2),
+        std::string("\x7f\x03garbage{{{\n", 13)};
+    for (const std::string& bytes : damaged) {
+        std::ofstream(path, std::ios::binary) << bytes;
+        Shader shader = LoadShader(nullptr, path.c_str());
+        EXPECT_FALSE(IsShaderValid(shader)) << bytes.size() << " bytes";
+        UnloadShader(shader);
+    }
+    std::remove(path.c_str());
 }

@@ -51,7 +51,7 @@ Sound LoadSound(const char* fileName) {
     sound.stream.sampleRate = 44100;
     sound.stream.sampleSize = 16;
     sound.stream.channels = 1;
-    sound.frameCount = 44100;
+    sound.frameCount = state().framelessSoundFiles.count(fileName) > 0 ? 0 : 44100;
     state().loaded.sounds++;
     return sound;
 }
@@ -59,7 +59,15 @@ void UnloadSound(Sound sound) {
     RecordUnload("UnloadSound", fake::PathOf(sound));
     if (ledger::ReleaseAudio("UnloadSound", sound.stream.buffer)) state().unloaded.sounds++;
 }
+bool IsSoundValid(Sound sound) {
+    return sound.frameCount > 0 && sound.stream.buffer != nullptr && sound.stream.sampleRate > 0 &&
+           sound.stream.sampleSize > 0 && sound.stream.channels > 0;
+}
 void PlaySound(Sound sound) {
+    if (sound.stream.buffer != nullptr && sound.frameCount == 0) {
+        ledger::Fail("PlaySound on " + fake::PathOf(sound) +
+                     ", which has no frames: raylib's audio thread divides by zero");
+    }
     LogAudio("PlaySound", sound.stream.buffer);
 }
 

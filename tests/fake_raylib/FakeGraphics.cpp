@@ -69,7 +69,10 @@ void EndTextureMode(void) {
     if (!ledger::LogsDraw("EndTextureMode")) return;
     ledger::Log({.function = "EndTextureMode"});
 }
+// Drawing through an invalid shader shows nothing at all (the real screen stays black).
 void BeginShaderMode(Shader shader) {
+    if (!IsShaderValid(shader))
+        ledger::Fail("BeginShaderMode with an invalid shader: nothing drawn shows");
     ledger::UseShader("BeginShaderMode", shader);
     if (!ledger::LogsDraw("BeginShaderMode")) return;
     ledger::Log({.function = "BeginShaderMode", .size = static_cast<float>(shader.id)});
@@ -227,13 +230,15 @@ void UnloadFont(Font font) {
     if (ledger::ReleaseTexture("UnloadFont", font.texture)) state().unloaded.fonts++;
 }
 
-// As raylib: a missing (or broken) file gives the default shader, which is valid and
-// which releasing leaves alone. A null path means raylib's default stage.
+// As raylib: a missing file gives the default shader, which is valid and which releasing
+// leaves alone. A null path means raylib's default stage. A file that does not compile
+// gives an empty, invalid shader: raylib 6 does not fall back to its default there.
 Shader LoadShader(const char* vsFileName, const char* fsFileName) {
     RecordLoad("LoadShader", fsFileName);
     const bool missing = (vsFileName && ledger::IsMissing(vsFileName)) ||
                          (fsFileName && ledger::IsMissing(fsFileName));
     if (missing || (!vsFileName && !fsFileName)) return ledger::DefaultShader();
+    if (fsFileName && state().brokenShaderFiles.count(fsFileName) > 0) return Shader{};
     state().loaded.shaders++;
     return ledger::MakeShader();
 }

@@ -135,9 +135,15 @@ struct State {
 
     // Assets. Every load succeeds unless its path is listed in missingFiles (or all are
     // missing); list a broken file there too, raylib treats both alike. A missing shader
-    // file gives raylib's default shader, which is valid.
+    // file gives raylib's default shader, which is valid; a shader file that is there but
+    // does not compile (listed in brokenShaderFiles) gives an invalid shader with id 0.
     bool allFilesMissing = false;
     std::set<std::string> missingFiles;
+    std::set<std::string> brokenShaderFiles;
+    // A sound file cut so short that it decodes to no frames: raylib 6 still gives the
+    // sound an audio buffer, but no frames, and playing it stops the program (its audio
+    // thread divides by the buffer's length). Such a sound must be released, never played.
+    std::set<std::string> framelessSoundFiles;
     // Textures are 64 x 64 unless textureSizes names another size.
     std::map<std::string, Vector2> textureSizes;
     AssetCounts loaded, unloaded;

@@ -156,6 +156,40 @@ TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader
     EXPECT_EQ(present.position.y, 0.0f);
 }
 
+TEST_F(SpineTest, AShaderFileThatDoesNotCompileLeavesTheFramePresentedWithoutTheEffect) {
+    ShutdownGame();
+    fake::Reset();
+    fake::state().brokenShaderFiles = {"resources/retro_screen.fs"};
+    InitGame();
+    EXPECT_FALSE(IsShaderValid(retroShader));
+    RunFrames(2);
+    ClickAt(Vector2{640, 450});
+    RunFrames(2);
+    UpdateFrame();
+    DrawFrame();
+    EXPECT_TRUE(fake::DrawsOf("BeginShaderMode").empty());
+    ASSERT_EQ(fake::DrawsOf("DrawTextureRec").size(), 1u);
+    EXPECT_EQ(fake::DrawsOf("DrawTextureRec")[0].texturePath, "<render texture>");
+}
+
+// The click, the intro messages' sound and the start of play each play one of them.
+TEST_F(SpineTest, SoundFilesCutToNothingStaySilentAndAreReleasedOnce) {
+    ShutdownGame();
+    fake::Reset();
+    fake::state().framelessSoundFiles = {"resources/click.ogg", "resources/enter.ogg",
+                                         "resources/random.ogg"};
+    InitGame();
+    RunFrames(2);
+    ClickAt(Vector2{640, 450});
+    RunFrames(8 * 60);
+    fake::Tap(KEY_ENTER);
+    RunFrames(2);
+    EXPECT_EQ(fake::state().warnings.size(), 3u);
+    ShutdownGame();
+    EXPECT_EQ(fake::state().loaded.sounds, fake::state().unloaded.sounds);
+    InitGame();
+}
+
 TEST_F(SpineTest, CloudsAreDrawnOverTheWorldInsideTheCamera) {
     UseJournalScenes();
     DrawFrame();
