@@ -60,3 +60,20 @@ sky_again() { [ "$(region_mean "$1" "1280x60+0+0" b)" -gt 195 ]; }
 # A missile's marker: the cream triangle near the fighter pointing at a missile on its way.
 # It grows as the missile closes in; from about 2000 world units it covers this many pixels.
 missile_marker_shows() { [ "$(count_in_box "$1" "$field" 95 100 95 100 75 87)" -gt 40 ]; }
+
+# From the start of the game to play, as a player gets there: "START GAME", the intro up to
+# the control picture with the third message, then ENTER. INTRO_SHOT, when given, names the
+# screenshot of the control picture kept for people to look at.
+start_and_begin_play() {
+  start_game
+  wait_for_sky
+  move_to 640 450
+  button_down 1
+  wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
+  button_up 1
+  wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+  [ -z "${1:-}" ] || keep_shot "$e2e_last_shot" "$1"
+  key_down Return
+  wait_for_screen 5 "ENTER did not start play (no score line)" score_line_shows
+  key_up Return
+}

@@ -33,19 +33,8 @@ pixels_beyond() {
 # The kept best score as a signed little-endian 32-bit number.
 file_score() { od -An -t d4 --endian=little "$score_file" | tr -d ' '; }
 
-start_game
-wait_for_sky
-move_to 640 450
-button_down 1
-wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
-button_up 1
-
 # The intro: three messages, and the control picture with the third one (6.8 s in).
-wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
-keep_shot "$e2e_last_shot" run_intro
-key_down Return
-wait_for_screen 5 "ENTER did not start play (no score line)" score_line_shows
-key_up Return
+start_and_begin_play run_intro
 controls_show "$e2e_last_shot" && fail "the control picture stayed up in play"
 
 # Circle left and fire: missiles cannot follow the tight turn and run out of fuel, each

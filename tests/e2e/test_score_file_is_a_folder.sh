@@ -11,17 +11,7 @@ score_folder="$e2e_dir/game/resources/score.vlk"
 mkdir "$score_folder"
 echo "a player's own file" >"$score_folder/notes.txt"
 
-start_game
-wait_for_sky
-move_to 640 450
-button_down 1
-wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
-button_up 1
-
-wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
-key_down Return
-wait_for_screen 5 "ENTER did not start play (no score line)" score_line_shows
-key_up Return
+start_and_begin_play
 
 # Circle left and fire until a missile runs out of fuel: 10 points.
 key_down a
