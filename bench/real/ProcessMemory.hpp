@@ -13,3 +13,13 @@ long HeapInUseKilobytes();
 // The main arena's size, in use and free together, in kilobytes: when it grows while the
 // bytes in use stay put, the growth is free space the heap keeps (fragmentation).
 long HeapArenaKilobytes();
+
+// The `[heap]` mapping (the main arena's memory from brk) as /proc/self/smaps reports it: its
+// size and how much of it is resident, in kilobytes; -1 each when it cannot be read. Pages
+// of the arena's free space that were never written are not resident; when later
+// allocations write them, the resident part grows towards the size while nothing leaks.
+struct MappingKilobytes {
+    long size = -1;
+    long resident = -1;
+};
+MappingKilobytes HeapMappingKilobytes();

@@ -193,6 +193,9 @@ void PrintResident(const std::string& when) {
     std::printf("rss %s_kb %ld\n", when.c_str(), ResidentKilobytes());
     std::printf("heap %s_kb %ld\n", when.c_str(), HeapInUseKilobytes());
     std::printf("heap arena_%s_kb %ld\n", when.c_str(), HeapArenaKilobytes());
+    const MappingKilobytes heapMapping = HeapMappingKilobytes();
+    std::printf("heap mapping_%s_kb %ld\n", when.c_str(), heapMapping.size);
+    std::printf("heap mapping_rss_%s_kb %ld\n", when.c_str(), heapMapping.resident);
     std::fflush(stdout);
 }
 

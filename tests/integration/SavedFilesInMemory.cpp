@@ -4,7 +4,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -20,15 +20,30 @@ unsigned char* CopyForRaylib(const FileBytes& bytes, int* dataSize) {
     return data;
 }
 
+// Read at the file's own size into one block, as raylib does: a buffer grown while reading
+// would leave megabyte blocks, partly never written, in the C heap of the process measured.
+unsigned char* ReadWholeFile(const char* fileName, int* dataSize) {
+    std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+    if (!file) return nullptr;
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > std::numeric_limits<int>::max()) return nullptr;
+    auto* data = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned>(size)));
+    if (data == nullptr && size > 0) return nullptr;
+    file.seekg(0);
+    if (size > 0 && !file.read(reinterpret_cast<char*>(data), size)) {
+        MemFree(data);
+        return nullptr;
+    }
+    *dataSize = static_cast<int>(size);
+    return data;
+}
+
 unsigned char* LoadFromMemoryOrDisk(const char* fileName, int* dataSize) {
     *dataSize = 0;
     if (fileName == nullptr) return nullptr;
     const auto saved = savedFiles.find(fileName);
     if (saved != savedFiles.end()) return CopyForRaylib(saved->second, dataSize);
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) return nullptr;
-    const FileBytes bytes{std::istreambuf_iterator<char>(file), {}};
-    return CopyForRaylib(bytes, dataSize);
+    return ReadWholeFile(fileName, dataSize);
 }
 
 bool SaveToMemory(const char* fileName, void* data, int dataSize) {
