@@ -40,8 +40,12 @@ score_line_shows() {
 }
 # "MISSILE DODGED +10" (or another score message) under the score line. It fades out
 # fast, so even its faint letters count: anything darker than the sky's green.
+# A missile crossing the band is dark too, but short: the message's letters reach into both
+# its outer thirds.
 score_message_shows() {
-  [ "$(count_in_box "$1" "240x24+520+108" -1 100 -1 55 -1 85)" -gt 40 ]
+  [ "$(count_in_box "$1" "240x24+520+108" -1 100 -1 55 -1 85)" -gt 40 ] &&
+    [ "$(count_in_box "$1" "80x24+520+108" -1 100 -1 55 -1 85)" -gt 5 ] &&
+    [ "$(count_in_box "$1" "80x24+680+108" -1 100 -1 55 -1 85)" -gt 5 ]
 }
 # The dark veil over the sky with the orange final score on it. A missile's orange trail or
 # the red damage flash alone never gives both.
