@@ -93,24 +93,10 @@ bool ScriptedPlay::LegOver() const {
     return true;
 }
 
+// The legs follow one another in their declared order, then start again from the menu.
 void ScriptedPlay::NextLeg() {
-    switch (leg) {
-        case Leg::Menu:
-            StartLeg(Leg::Credits);
-            break;
-        case Leg::Credits:
-            StartLeg(Leg::BackToMenu);
-            break;
-        case Leg::BackToMenu:
-            StartLeg(Leg::Runs);
-            break;
-        case Leg::Runs:
-            StartLeg(Leg::PeakLoad);
-            break;
-        case Leg::PeakLoad:
-            StartLeg(Leg::Menu);
-            break;
-    }
+    constexpr int kLegCount = static_cast<int>(Leg::PeakLoad) + 1;
+    StartLeg(static_cast<Leg>((static_cast<int>(leg) + 1) % kLegCount));
 }
 
 // Plays a run as a player who never touches the controls: ENTER once the intro allows it,
