@@ -15,6 +15,8 @@ public:
     virtual void Update() {}
     virtual void Draw() {}
 
+    Vector2 Position() const { return Vector2{transform.translation.x, transform.translation.y}; }
+
     // Translation x, y: world position; rotation z: angle in degrees (0 = up, clockwise);
     // scale x, y: the size given at construction.
     Transform transform;
