@@ -34,17 +34,23 @@ constexpr float kBurstRadius = 128.0f;
 constexpr Color kBurstColor{255, 205, 117, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 
-Vector2 PositionOf(const GameObject& object) {
-    return Vector2{object.transform.translation.x, object.transform.translation.y};
-}
+// Where the missile was, seen from the fighter, at each sixtieth of a second of its last
+// step, counted back from now: one point when the step took a sixtieth or less, two for a
+// step of two sixtieths, and so on. The slack keeps a 60 fps frame whose time reads a hair
+// over 1/60 s at one point.
+constexpr float kSampleSlack = 0.001f;
 
-// The point of the segment from `start` to `end` closest to `point`.
-Vector2 ClosestPointOnSegment(Vector2 start, Vector2 end, Vector2 point) {
-    const Vector2 step = Vector2Subtract(end, start);
-    const float lengthSquared = step.x * step.x + step.y * step.y;
-    if (lengthSquared <= 0.0f) return start;
-    const float along = Vector2DotProduct(Vector2Subtract(point, start), step) / lengthSquared;
-    return Vector2Add(start, Vector2Scale(step, std::clamp(along, 0.0f, 1.0f)));
+bool AnySampleWithin(Vector2 offsetAtStart, Vector2 offsetNow, float k, float radius) {
+    if (Vector2Length(offsetNow) <= radius) return true;
+    const int samples = static_cast<int>(std::ceil(k - kSampleSlack));
+    if (samples <= 1) return false;
+    const Vector2 perSixtieth = Vector2Scale(Vector2Subtract(offsetNow, offsetAtStart), 1.0f / k);
+    for (int back = 1; back < samples; ++back) {
+        const Vector2 sample =
+            Vector2Subtract(offsetNow, Vector2Scale(perSixtieth, static_cast<float>(back)));
+        if (Vector2Length(sample) <= radius) return true;
+    }
+    return false;
 }
 
 // Launch directions are whole degrees measured from +x.
@@ -65,8 +71,8 @@ Missile::Missile(Vector2 position, Vector2 direction, GameObject* target, Textur
 
 void Missile::Update() {
     const float k = FrameFactor();
-    const Vector2 p = PositionOf(*this);
-    if (target) Steer(PositionOf(*target), k);
+    const Vector2 p = Position();
+    if (target) Steer(target->Position(), k);
     angle = TextureRotationFor(direction);
     const Vector2 next = Vector2Add(p, Vector2Scale(direction, speed * k));
     stepStart = p;
@@ -77,7 +83,7 @@ void Missile::Update() {
 
 // A target 120 degrees or more off the nose is not chased: the missile flies straight on.
 void Missile::Steer(Vector2 targetPosition, float k) {
-    const Vector2 d = Vector2Subtract(targetPosition, PositionOf(*this));
+    const Vector2 d = Vector2Subtract(targetPosition, Position());
     if (d.x * d.x + d.y * d.y <= 0.0f) return;
     const Vector2 n = Vector2Normalize(d);
     if (Vector2DotProduct(n, direction) <= kSteerCone) return;
@@ -90,7 +96,7 @@ void Missile::Steer(Vector2 targetPosition, float k) {
 }
 
 void Missile::ExtendTrail() {
-    const Vector2 position = PositionOf(*this);
+    const Vector2 position = Position();
     if (trail.empty() || Vector2Distance(trail.back(), position) >= trailMinDistance) {
         trail.push_back(position);
     }
@@ -109,7 +115,7 @@ void Missile::Draw() {
 // The smoke fades from the missile back to the oldest point; a full-strength segment
 // joins the newest point to the missile.
 void Missile::DrawTrail() const {
-    const Vector2 position = PositionOf(*this);
+    const Vector2 position = Position();
     if (!trail.empty() && Vector2Distance(trail.back(), position) > 0.0f) {
         DrawLineEx(trail.back(), position, trailThickness, trailColor);
     }
@@ -125,8 +131,8 @@ void Missile::DrawTrail() const {
 // at the missile: of radius 200 while the missile is within 600, shrinking to 8 at 3000
 // and beyond. No marker within 500.
 void Missile::DrawMarker() const {
-    const Vector2 targetPosition = PositionOf(*target);
-    const Vector2 position = PositionOf(*this);
+    const Vector2 targetPosition = target->Position();
+    const Vector2 position = Position();
     const float distance = Vector2Distance(position, targetPosition);
     if (distance <= kMarkerDistance) return;
     const Vector2 towardMissile =
@@ -145,7 +151,8 @@ MissileManager::MissileManager(GameObject* player, const GameplayResource& resou
       missileTexture(resources.missileTexture),
       cameraObject(cameraObject),
       onScore(std::move(onScore)),
-      spawnTimer(static_cast<float>(GetRandomValue(300, 700)) * 0.01f) {}
+      spawnTimer(static_cast<float>(GetRandomValue(300, 700)) * 0.01f),
+      playerStepStart(player ? player->Position() : Vector2{0.0f, 0.0f}) {}
 
 void MissileManager::Update() {
     if (!player) return;
@@ -154,6 +161,7 @@ void MissileManager::Update() {
     TryLaunch();
     UpdateMissiles();
     UpdateBursts();
+    playerStepStart = PlayerPosition();
 }
 
 // The warning sounds once per countdown, two seconds before the launch or at once when
@@ -175,7 +183,7 @@ void MissileManager::TickProximityBeep() {
     if (beepTimer > 0.0f) return;
     float nearest = kBeepNoMissile;
     for (const auto& missile : missiles) {
-        nearest = std::min(nearest, Vector2Distance(PlayerPosition(), PositionOf(*missile)));
+        nearest = std::min(nearest, Vector2Distance(PlayerPosition(), missile->Position()));
     }
     PlaySound(resources->beepSound);
     const float t = std::clamp(nearest / kBeepNearest - 1.0f, 0.0f, 1.0f);
@@ -215,7 +223,7 @@ bool MissileManager::JudgeMissile(Missile& missile) {
         Dodge(missile, true);
         return true;
     }
-    if (Vector2Distance(PositionOf(missile), PlayerPosition()) > dodgeDistance) {
+    if (Vector2Distance(missile.Position(), PlayerPosition()) > dodgeDistance) {
         Dodge(missile, false);
         return true;
     }
@@ -224,28 +232,30 @@ bool MissileManager::JudgeMissile(Missile& missile) {
 }
 
 // Only a missile chasing an active fighter can hit; one lured by a flare passes through.
-// The whole step of this update is judged, so the hit does not depend on the frame rate.
+// The step is judged at a sixtieth of a second's spacing: exactly the single test of a
+// 60 fps frame, and a long frame cannot carry the missile through the fighter.
 Fighter* MissileManager::FighterInReach(const Missile& missile) const {
     auto* fighter = dynamic_cast<Fighter*>(missile.target);
     if (!fighter || !fighter->active) return nullptr;
-    const Vector2 fighterPosition = PositionOf(*fighter);
-    const Vector2 closest =
-        ClosestPointOnSegment(missile.stepStart, PositionOf(missile), fighterPosition);
-    return Vector2Distance(closest, fighterPosition) <= missile.hitRadius ? fighter : nullptr;
+    const Vector2 offsetAtStart = Vector2Subtract(missile.stepStart, playerStepStart);
+    const Vector2 offsetNow = Vector2Subtract(missile.Position(), fighter->Position());
+    const bool reached =
+        AnySampleWithin(offsetAtStart, offsetNow, FrameFactor(), missile.hitRadius);
+    return reached ? fighter : nullptr;
 }
 
 void MissileManager::HitFighter(Fighter& fighter, const Missile& missile) {
     if (fighter.onHit) fighter.onHit();
     if (cameraObject) cameraObject->shakeAmount = kHitShake;
     PlaySound(resources->hitSound);
-    SpawnBurst(PositionOf(missile));
+    SpawnBurst(missile.Position());
 }
 
 // A range dodge is far off screen: it is heard but not shown.
 void MissileManager::Dodge(const Missile& missile, bool withBurst) {
     if (onScore) onScore(kDodgePoints, kDodgeText);
     PlaySound(resources->boomSmallSound);
-    if (withBurst) SpawnBurst(PositionOf(missile));
+    if (withBurst) SpawnBurst(missile.Position());
 }
 
 void MissileManager::UpdateBursts() {
@@ -291,5 +301,5 @@ void MissileManager::LaunchMissile() {
 }
 
 Vector2 MissileManager::PlayerPosition() const {
-    return PositionOf(*player);
+    return player->Position();
 }

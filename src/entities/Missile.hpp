@@ -46,8 +46,8 @@ public:
     Color markerColor{255, 253, 207, 255};
     std::vector<Vector2> trail;  // oldest first
 
-    // Where the last update's flight began. The hit test judges the whole step, not only
-    // its end, so a long frame cannot carry the missile through the fighter.
+    // Where the last update's flight began. A long step is judged at points a sixtieth of a
+    // second apart, so a long frame cannot carry the missile through the fighter.
     Vector2 stepStart;
 
 private:
@@ -90,6 +90,9 @@ public:
     std::list<std::unique_ptr<Missile>> missiles;           // oldest first
     std::list<std::unique_ptr<Particle_PulseOnce>> bursts;  // explosions still running
     float spawnTimer;                                       // seconds until the next launch
+    // Where the fighter was at the last update: the hit test follows the fighter's step as
+    // well as each missile's, so a long frame cannot catch a missile that passed wide.
+    Vector2 playerStepStart;
     float missileTurnRate = 2.0f;  // given to missiles launched from now on
     float dodgeDistance = 9000.0f;
     // The warning for the coming launch has sounded. Whoever restarts `spawnTimer` from

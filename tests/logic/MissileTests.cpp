@@ -6,11 +6,14 @@
 #include <raymath.h>
 
 #include <cmath>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "EntityTestSupport.hpp"
 #include "FakeRaylib.hpp"
 #include "assets/Assets.hpp"
 #include "entities/Angles.hpp"
@@ -512,27 +515,96 @@ TEST_F(MissileTest, OneSecondOfFlightIsTheSameAtAnyFrameRate) {
     }
 }
 
-// At 30 fps a missile covers 96 units per update, more than the 80-unit hit circle: the
-// whole step is judged, so it hits at every frame rate, in the update it reaches the
-// fighter.
-TEST_F(MissileTest, AMissileHitsAtLowFrameRatesAsAtHighOnes) {
-    for (int fps : {30, 60, 144}) {
-        StartAfresh();
-        fake::state().frameTime = 1.0f / static_cast<float>(fps);
-        Place({1010.0f, 0.0f}, {-1.0f, 0.0f});
-        int hitFrame = -1;
-        for (int i = 0; i < fps && hitFrame < 0; ++i) {
-            Tick();
-            if (hits > 0) hitFrame = i;
+// Straight-flying missiles (no turn) passing a fighter that flies straight up at full
+// speed, at a chosen closest approach. The hit circle is 40 units; per sixtieth of a second
+// the two close by 88 units head-on, 62 crossing and 8 in a tail chase.
+struct Pass {
+    const char* name;
+    Vector2 missileDirection;
+};
+
+constexpr Pass kPasses[] = {
+    {"head-on", {0.0f, 1.0f}},
+    {"crossing", {-1.0f, 0.0f}},
+    {"tail chase", {0.0f, -1.0f}},
+};
+constexpr Vector2 kFighterVelocity{0.0f, -40.0f};  // per sixtieth of a second
+constexpr float kMissileSpeed = 48.0f;
+// The closest approach comes just after an even sixtieth, or just after an odd one, which a
+// 30 fps frame steps over.
+constexpr float kSixtiethsBeforeClosest[] = {20.3f, 21.3f};
+constexpr int kSixtiethsOfFlight = 43;
+
+// Where the missile starts relative to the fighter so that, both flying straight, the
+// closest approach is `missDistance`, reached `sixtiethsBefore` sixtieths of a second in.
+Vector2 StartOffset(Vector2 missileDirection, float missDistance, float sixtiethsBefore) {
+    const Vector2 relative =
+        Vector2Subtract(Vector2Scale(missileDirection, kMissileSpeed), kFighterVelocity);
+    const Vector2 across = Vector2Normalize(Vector2{-relative.y, relative.x});
+    return Vector2Subtract(Vector2Scale(across, missDistance),
+                           Vector2Scale(relative, sixtiethsBefore));
+}
+
+// The plain test a 60 fps game makes: after each sixtieth, are the two within 40 units?
+bool HitsWhenJudgedEverySixtieth(Vector2 missileDirection, float missDistance,
+                                 float sixtiethsBefore) {
+    const Vector2 relative =
+        Vector2Subtract(Vector2Scale(missileDirection, kMissileSpeed), kFighterVelocity);
+    const Vector2 start = StartOffset(missileDirection, missDistance, sixtiethsBefore);
+    for (int n = 1; n <= kSixtiethsOfFlight; ++n) {
+        if (Vector2Length(Vector2Add(start, Vector2Scale(relative, static_cast<float>(n)))) <=
+            40.0f) {
+            return true;
         }
-        ASSERT_EQ(hits, 1) << fps;
-        // It reaches the fighter's circle after (1010 - 40) / 2880 s.
-        const float hitTime = static_cast<float>(hitFrame + 1) / static_cast<float>(fps);
-        EXPECT_NEAR(hitTime, 970.0f / 2880.0f, 1.0f / static_cast<float>(fps)) << fps;
-        if (fps == 30) {
-            // It exploded where the update left it: past the fighter, outside the circle.
-            const Vector2 burstAt = PositionOf(*manager->bursts.front());
-            EXPECT_NEAR(Vector2Distance(burstAt, FighterPosition()), 46.0f, 0.1f);
+    }
+    return false;
+}
+
+// At 60 fps a missile hits exactly when it ends a frame within 40 units of the fighter, so
+// a fast head-on pass can slip by; at 30 fps, where each update covers twice the distance,
+// exactly the same passes hit: none slips through, none is caught from wider; 144 fps
+// judges finer but by the same circle.
+TEST_F(MissileTest, AMissileHitsTheSamePassesAtAnyFrameRate) {
+    std::vector<float> missDistances;
+    for (float d = 0.0f; d <= 60.0f; d += 2.5f) missDistances.push_back(d);
+    for (const Pass& pass : kPasses) {
+        for (float sixtiethsBefore : kSixtiethsBeforeClosest) {
+            std::map<int, std::string> rows;
+            int expectedHits = 0;
+            for (int fps : kComparedFrameRates) {
+                for (float missDistance : missDistances) {
+                    StartAfresh();
+                    manager->missileTurnRate = 0.0f;
+                    fake::state().frameTime = 1.0f / static_cast<float>(fps);
+                    Place(StartOffset(pass.missileDirection, missDistance, sixtiethsBefore),
+                          pass.missileDirection);
+                    const int frames = kSixtiethsOfFlight * fps / 60;
+                    for (int i = 0; i < frames && hits == 0; ++i) {
+                        fighter->Update();
+                        Tick();
+                    }
+                    const bool expected = HitsWhenJudgedEverySixtieth(
+                        pass.missileDirection, missDistance, sixtiethsBefore);
+                    rows[fps] += hits > 0 ? 'X' : '.';
+                    const std::string where = std::string(pass.name) + " closest after " +
+                                              std::to_string(sixtiethsBefore) + " sixtieths at " +
+                                              std::to_string(fps) + " fps, passing " +
+                                              std::to_string(missDistance) + " away";
+                    if (fps == 60) expectedHits += expected ? 1 : 0;
+                    if (fps <= 60) {
+                        // Every sixtieth of a straight pass is judged: the same passes hit.
+                        EXPECT_EQ(hits > 0, expected) << where;
+                    } else if (expected) {
+                        EXPECT_EQ(hits, 1) << where << ": passed through";
+                    } else if (missDistance > 50.0f) {
+                        EXPECT_EQ(hits, 0) << where << ": caught from too far";
+                    }
+                }
+            }
+            EXPECT_GT(expectedHits, 0) << pass.name;
+            EXPECT_LT(expectedHits, static_cast<int>(missDistances.size())) << pass.name;
+            std::cout << pass.name << " (" << sixtiethsBefore << "): 30 " << rows[30] << "  60 "
+                      << rows[60] << "  144 " << rows[144] << "\n";
         }
     }
 }
