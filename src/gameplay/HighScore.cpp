@@ -3,6 +3,8 @@
 #include <raylib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -23,6 +25,16 @@ void EncodeLittleEndian(int score, unsigned char* bytes) {
     }
 }
 
+// raylib reads an empty file as it reads one it cannot open; the file system tells them
+// apart. An empty kept file holds no best (a first save cut short by a power cut leaves
+// one), so it counts as absent and is replaced.
+bool IsEmptyRegularFile(const char* path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size == 0;
+}
+
 void DiscardTempFile() {
     if (FileExists(kBestScoreTempPath)) FileRemove(kBestScoreTempPath);
 }
@@ -33,9 +45,8 @@ BestScoreRead ReadBestScore() {
     if (!FileExists(kBestScorePath)) return BestScoreRead{0, true};
     int size = 0;
     unsigned char* data = LoadFileData(kBestScorePath, &size);
-    // NOTE: raylib gives null for an empty file as for one it cannot open, and measures
-    // both as 0 bytes; an empty file is left alone rather than risk replacing a real best.
-    if (data == nullptr) return BestScoreRead{0, false};
+    // A folder, or a file that cannot be opened, may hide a best score: it is left alone.
+    if (data == nullptr) return BestScoreRead{0, IsEmptyRegularFile(kBestScorePath)};
     const int value = size == kBestScoreBytes ? DecodeLittleEndian(data) : 0;
     UnloadFileData(data);
     return BestScoreRead{value, true};

@@ -1,7 +1,7 @@
 // The best score, the one thing the game keeps after it ends: "resources/score.vlk", exactly
 // four bytes holding a signed 32-bit little-endian integer. A file of any other length
-// counts as absent. A new best is written beside the file and renamed over it, so a failed
-// or interrupted save never costs the best score already kept.
+// counts as absent, an empty one too. A new best is written beside the file and renamed over it, so
+// a failed or interrupted save never costs the best score already kept.
 #pragma once
 
 inline constexpr const char* kBestScorePath = "resources/score.vlk";

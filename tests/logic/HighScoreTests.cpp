@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -23,15 +25,44 @@ using Bytes = std::vector<unsigned char>;
 const std::string kKept = kBestScorePath;
 const std::string kTemp = kBestScoreTempPath;
 
+// raylib reads an empty file as it reads one it cannot open, so the game asks the file
+// system itself which of the two it has. The kept file is therefore put on a real disk
+// too, in a private folder that is the working directory for the test.
 class HighScoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { fake::Reset(); }
+    void SetUp() override {
+        fake::Reset();
+        startedIn = std::filesystem::current_path();
+        folder = std::filesystem::temp_directory_path() /
+                 ("velkora-highscore-" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "resources");
+        std::filesystem::current_path(folder);
+    }
+
+    void TearDown() override {
+        std::filesystem::current_path(startedIn);
+        std::filesystem::remove_all(folder);
+    }
+
+    // The kept file as the game finds it: in raylib's files and on the disk.
+    static void Keep(const Bytes& bytes) {
+        fake::state().files[kKept] = bytes;
+        std::ofstream(kKept, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
 
     static std::optional<Bytes> OnDisk(const std::string& path) {
         const auto it = fake::state().files.find(path);
         if (it == fake::state().files.end()) return std::nullopt;
         return it->second;
     }
+
+    std::filesystem::path startedIn;
+    std::filesystem::path folder;
 };
 
 TEST_F(HighScoreTest, GameOverComparesWithTheKeptBestAndKeepsTheBetterOne) {
@@ -54,6 +85,7 @@ TEST_F(HighScoreTest, GameOverComparesWithTheKeptBestAndKeepsTheBetterOne) {
         {"8 bytes holding 1000 count as absent", Bytes{0xE8, 0x03, 0, 0, 0xE8, 0x03, 0, 0}, 10,
          Bytes{0x0A, 0, 0, 0}, 10, true},
         {"3 bytes count as absent", Bytes{0xE8, 0x03, 0}, 10, Bytes{0x0A, 0, 0, 0}, 10, true},
+        {"an empty file counts as absent", Bytes{}, 10, Bytes{0x0A, 0, 0, 0}, 10, true},
         {"stored -1 is beaten by 0", Bytes{0xFF, 0xFF, 0xFF, 0xFF}, 0, Bytes{0, 0, 0, 0}, 0, true},
         {"the lowest int is read signed", Bytes{0, 0, 0, 0x80}, -5, Bytes{0xFB, 0xFF, 0xFF, 0xFF},
          -5, true},
@@ -63,7 +95,8 @@ TEST_F(HighScoreTest, GameOverComparesWithTheKeptBestAndKeepsTheBetterOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake::Reset();
-        if (c.kept) fake::state().files[kKept] = *c.kept;
+        std::filesystem::remove(kKept);
+        if (c.kept) Keep(*c.kept);
 
         const BestScoreUpdate update = UpdateBestScore(c.score);
 
@@ -84,7 +117,7 @@ TEST_F(HighScoreTest, AFailedWriteOrRenameKeepsTheOldBestAndLogsAWarning) {
         const bool writeFails = failing == &fake::state().failWrites;
         SCOPED_TRACE(writeFails ? "write fails" : "rename fails");
         fake::Reset();
-        fake::state().files[kKept] = Bytes{0xF4, 0x01, 0, 0};
+        Keep(Bytes{0xF4, 0x01, 0, 0});
         failing->insert(writeFails ? kTemp : kKept);
 
         const BestScoreUpdate update = UpdateBestScore(900);
@@ -100,7 +133,7 @@ TEST_F(HighScoreTest, AFailedWriteOrRenameKeepsTheOldBestAndLogsAWarning) {
 }
 
 TEST_F(HighScoreTest, AFileThatExistsButCannotBeReadIsNeverOverwritten) {
-    fake::state().files[kKept] = Bytes{0x10, 0x27, 0, 0};  // 10000, out of reach
+    Keep(Bytes{0x10, 0x27, 0, 0});  // 10000, out of reach
     fake::state().failReads.insert(kKept);
 
     const BestScoreUpdate update = UpdateBestScore(120);
@@ -112,18 +145,6 @@ TEST_F(HighScoreTest, AFileThatExistsButCannotBeReadIsNeverOverwritten) {
     EXPECT_TRUE(fake::state().writeLog.empty());
     EXPECT_EQ(OnDisk(kKept), (Bytes{0x10, 0x27, 0, 0}));
     EXPECT_EQ(fake::state().warnings.size(), 1u);
-}
-
-// raylib reads an empty file as it reads one it cannot open: it may hide a best score, so
-// it is left alone rather than replaced.
-TEST_F(HighScoreTest, AnEmptyFileCannotBeToldFromAnUnreadableOneAndIsLeftAlone) {
-    fake::state().files[kKept] = Bytes{};
-    const BestScoreRead read = ReadBestScore();
-    EXPECT_FALSE(read.readable);
-    EXPECT_EQ(read.value, 0);
-    UpdateBestScore(50);
-    EXPECT_TRUE(fake::state().writeLog.empty());
-    EXPECT_EQ(OnDisk(kKept), Bytes{});
 }
 
 TEST_F(HighScoreTest, ASavedBestReadsBackAsTheSameSignedValue) {
@@ -191,10 +212,8 @@ std::string Hex(const Bytes& bytes) {
 }
 
 // What a kept file is worth, worked out apart from the game's decoding: four bytes are a
-// two's complement little-endian number, any other length is no best at all, and an empty
-// file is one the game leaves alone.
+// two's complement little-endian number, any other length (none at all too) is no best.
 BestScoreRead ExpectedRead(const Bytes& bytes) {
-    if (bytes.empty()) return BestScoreRead{0, false};
     if (bytes.size() != 4) return BestScoreRead{0, true};
     std::int64_t value = 0;
     for (int i = 3; i >= 0; --i) value = value * 256 + bytes[i];
@@ -220,12 +239,14 @@ TEST_F(HighScoreTest, EveryKeptFileOfUpTo16BytesReadsSafelyAndLeadsToTheRightBes
         const GeneratedFile& file = files[index];
         const BestScoreRead expected = ExpectedRead(file.bytes);
         const int scores[] = {INT_MIN, -1, 0, 1, 510, INT_MAX, anyScore(random)};
+        std::filesystem::remove(kKept);
+        Keep(file.bytes);
         for (int score : scores) {
             SCOPED_TRACE("seed " + std::to_string(kSeed) + ", file " + std::to_string(index) +
                          " (" + file.origin + "): " + Hex(file.bytes) + ", score " +
                          std::to_string(score));
             fake::Reset();
-            fake::state().files[kKept] = file.bytes;
+            fake::state().files[kKept] = file.bytes;  // on the disk since the loop above
 
             const BestScoreRead read = ReadBestScore();
             EXPECT_EQ(read.value, expected.value);
