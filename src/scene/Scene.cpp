@@ -22,15 +22,12 @@ void DrawInLayerOrder(const Map& map) {
     for (Entry* entry : order) entry->Draw();
 }
 
-// A programming error in how the scene's maps are used: loud in checked builds, where it
-// stops the program with the key at fault; release builds carry on.
-void SceneCheck([[maybe_unused]] bool ok, [[maybe_unused]] const char* what,
-                [[maybe_unused]] const std::string& name) {
-#ifndef NDEBUG
+// A programming error in how the scene's maps are used stops the program with the key at
+// fault, in every build: carrying on would walk a map that changed under the walk.
+void SceneCheck(bool ok, const char* what, const std::string& name) {
     if (ok) return;
     std::fprintf(stderr, "Scene: %s \"%s\"\n", what, name.c_str());
     std::abort();
-#endif
 }
 
 // Marks a map as being walked for the length of one pass.

@@ -87,10 +87,10 @@ TEST_F(SceneSafetyTest, ButtonWhoseActionRemovesItStillClicksWithItsOwnSound) {
     UnloadSound(click);
 }
 
-#ifndef NDEBUG
 using SceneMisuseDeathTest = SceneSafetyTest;
 
-TEST_F(SceneMisuseDeathTest, MisusingTheMapsStopsTheCheckedBuildNamingTheKey) {
+// In the player's build too: one added line must not become a use after free.
+TEST_F(SceneMisuseDeathTest, MisusingTheMapsStopsTheGameNamingTheKeyInEveryBuild) {
     EXPECT_DEATH(
         {
             Scene scene(data);
@@ -106,6 +106,5 @@ TEST_F(SceneMisuseDeathTest, MisusingTheMapsStopsTheCheckedBuildNamingTheKey) {
         },
         "while a pass walks it: \"spawned\"");
 }
-#endif
 
 }  // namespace
