@@ -17,6 +17,7 @@
 #include "entities/TargetShip.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/MainPlayState.hpp"
+#include "gameplay/SceneNames.hpp"
 #include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
 
@@ -30,10 +31,6 @@ constexpr float kTicksPerSecond = 60.0f;
 constexpr float kFlareDrift = 0.5f;  // of the fighter's speed, up the screen
 // How far a bullet flies in its half second at the fighter's top speed, with a margin.
 constexpr float kGunReach = 6000.0f;
-
-Vector2 PositionOf(const GameObject& object) {
-    return Vector2{object.transform.translation.x, object.transform.translation.y};
-}
 
 GameplayScene* CurrentGameplay() {
     return dynamic_cast<GameplayScene*>(currentScene);
@@ -61,19 +58,19 @@ void HurtFighter(GameplayScene& scene) {
 
 // The ship comes in and the view is already as far out as it goes while a ship is here.
 void BringInTargetShip(GameplayScene& scene) {
-    if (auto* ships = scene.FindGameObject<BossManager>("BossEngage")) ships->SpawnTarget();
+    if (auto* ships = scene.FindGameObject<BossManager>(kBossEngageName)) ships->SpawnTarget();
     if (CameraObject* camera = scene.cameraObject) camera->camera.zoom = camera->targetZoom;
 }
 
 // Thirty bullets spaced as a gun firing once a frame for the last half second leaves them.
 void FillTheAir(GameplayScene& scene) {
-    auto* fighter = scene.FindGameObject<Fighter>("playerFighter");
-    auto* bullets = scene.FindGameObject<BulletManager>("BulletManager");
+    auto* fighter = scene.FindGameObject<Fighter>(kPlayerFighterName);
+    auto* bullets = scene.FindGameObject<BulletManager>(kBulletManagerName);
     if (!fighter || !bullets) return;
     const Vector2 direction = HeadingToForward(fighter->heading);
     for (int ticksAgo = kBullets - 1; ticksAgo >= 0; --ticksAgo) {
         const float ahead = kMuzzleSpeed * static_cast<float>(ticksAgo);
-        bullets->Spawn(Vector2Add(PositionOf(*fighter), Vector2Scale(direction, ahead)), direction,
+        bullets->Spawn(Vector2Add(fighter->Position(), Vector2Scale(direction, ahead)), direction,
                        kMuzzleSpeed + fighter->speed);
         bullets->bullets.back()->age = static_cast<float>(ticksAgo) / kTicksPerSecond;
     }
@@ -94,42 +91,42 @@ void FlyInACircle(Fighter& fighter) {
 // bullets a frame would otherwise destroy it. Should one be destroyed all the same, the
 // next comes at once.
 void KeepTargetShipDamaged(GameplayScene& scene, const Fighter& fighter) {
-    auto* ships = scene.FindGameObject<BossManager>("BossEngage");
+    auto* ships = scene.FindGameObject<BossManager>(kBossEngageName);
     if (!ships) return;
     if (!ships->target) ships->SpawnTarget();
     BossInstance* ship = ships->target.get();
     if (!ship) return;
     ship->hitPoints = ship->maxHitPoints / 2;
-    const Vector2 fromFighter = Vector2Subtract(PositionOf(*ship), PositionOf(fighter));
+    const Vector2 fromFighter = Vector2Subtract(ship->Position(), fighter.Position());
     if (Vector2Length(fromFighter) >= kGunReach + ship->radius) return;
     const Vector2 away =
         Vector2Length(fromFighter) > 0.0f ? Vector2Normalize(fromFighter) : Vector2{1.0f, 0.0f};
     const Vector2 outThere =
-        Vector2Add(PositionOf(fighter), Vector2Scale(away, ships->spawnDistance));
+        Vector2Add(fighter.Position(), Vector2Scale(away, ships->spawnDistance));
     ship->transform.translation.x = outThere.x;
     ship->transform.translation.y = outThere.y;
 }
 
 // Lighting a flare lures every missile in flight to it.
 void KeepFlareBurning(GameplayScene& scene, const Fighter& fighter) {
-    auto* flares = scene.FindGameObject<FlareManager>("FlareManager");
+    auto* flares = scene.FindGameObject<FlareManager>(kFlareManagerName);
     if (!flares || flares->flare) return;
     flares->cooldown = 0.0f;
-    flares->Launch(PositionOf(fighter), Vector2{0.0f, -kFlareDrift * fighter.speed});
+    flares->Launch(fighter.Position(), Vector2{0.0f, -kFlareDrift * fighter.speed});
 }
 
 // Missiles launched after the flare chase the fighter.
 void TopUpMissiles(GameplayScene& scene) {
-    auto* missiles = scene.FindGameObject<MissileManager>("MissileManager");
+    auto* missiles = scene.FindGameObject<MissileManager>(kMissileManagerName);
     if (!missiles) return;
     while (static_cast<int>(missiles->missiles.size()) < kMissiles) missiles->LaunchMissile();
 }
 
 void KeepFiring(GameplayScene& scene, const Fighter& fighter) {
-    auto* bullets = scene.FindGameObject<BulletManager>("BulletManager");
+    auto* bullets = scene.FindGameObject<BulletManager>(kBulletManagerName);
     if (!bullets) return;
     while (static_cast<int>(bullets->bullets.size()) < kBullets) {
-        bullets->Spawn(PositionOf(fighter), HeadingToForward(fighter.heading),
+        bullets->Spawn(fighter.Position(), HeadingToForward(fighter.heading),
                        kMuzzleSpeed + fighter.speed);
     }
 }
@@ -141,14 +138,14 @@ void CountParticles(Counts& counts, const ParticleEmitter* emitter) {
 }
 
 void DescribeFighter(const GameplayScene& scene, Counts& counts) {
-    const auto* fighter = scene.FindGameObject<Fighter>("playerFighter");
+    const auto* fighter = scene.FindGameObject<Fighter>(kPlayerFighterName);
     if (!fighter || !fighter->smoke) return;
     counts.fighterSmoking = fighter->smoke->emitting;
     CountParticles(counts, fighter->smoke.get());
 }
 
 void DescribeMissiles(const GameplayScene& scene, Counts& counts) {
-    const auto* missiles = scene.FindGameObject<MissileManager>("MissileManager");
+    const auto* missiles = scene.FindGameObject<MissileManager>(kMissileManagerName);
     if (!missiles) return;
     for (const auto& missile : missiles->missiles) {
         counts.missiles += 1;
@@ -158,14 +155,14 @@ void DescribeMissiles(const GameplayScene& scene, Counts& counts) {
 }
 
 void DescribeFlare(const GameplayScene& scene, Counts& counts) {
-    const auto* flares = scene.FindGameObject<FlareManager>("FlareManager");
+    const auto* flares = scene.FindGameObject<FlareManager>(kFlareManagerName);
     if (!flares) return;
     counts.flares = flares->flare ? 1 : 0;
     CountParticles(counts, flares->burst.get());
 }
 
 void DescribeTargetShip(const GameplayScene& scene, Counts& counts) {
-    const auto* ships = scene.FindGameObject<BossManager>("BossEngage");
+    const auto* ships = scene.FindGameObject<BossManager>(kBossEngageName);
     if (!ships) return;
     CountParticles(counts, ships->explosion.get());
     const BossInstance* ship = ships->target.get();
@@ -195,7 +192,7 @@ void Enter() {
 void Hold() {
     GameplayScene* scene = CurrentGameplay();
     if (!scene) return;
-    auto* fighter = scene->FindGameObject<Fighter>("playerFighter");
+    auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName);
     if (!fighter) return;
     KeepInvulnerable(*scene);
     FlyInACircle(*fighter);
@@ -214,7 +211,7 @@ Counts Describe() {
         counts.lives = session->lives;
         counts.score = session->score;
     }
-    if (const auto* bullets = scene->FindGameObject<BulletManager>("BulletManager")) {
+    if (const auto* bullets = scene->FindGameObject<BulletManager>(kBulletManagerName)) {
         counts.bullets = static_cast<int>(bullets->bullets.size());
     }
     DescribeFighter(*scene, counts);

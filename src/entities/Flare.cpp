@@ -33,10 +33,6 @@ constexpr float kBurstRadius = 32.0f;
 constexpr Color kBurstColor{255, 205, 117, 255};
 constexpr int kBurstParticles = 4;
 
-Vector2 PositionOf(const GameObject& object) {
-    return Vector2{object.transform.translation.x, object.transform.translation.y};
-}
-
 // The products with GetTime() are formed in double precision and then narrowed.
 float WaveAt(double rate) {
     return sinf(static_cast<float>(GetTime() * rate));
@@ -120,7 +116,7 @@ void FlareManager::TryLaunchFromFighter() {
     const float jitterY = Jitter();
     const Vector2 drift{kLaunchDrift * player->localVelocity.x + jitterX,
                         kLaunchDrift * player->localVelocity.y + jitterY};
-    Launch(PositionOf(*player), drift);
+    Launch(player->Position(), drift);
 }
 
 // A flare is deleted in the update in which it burns out, so it never draws at a
@@ -146,6 +142,15 @@ void FlareManager::UpdateHud() {
         }
         return;
     }
+    ShowReady();
+}
+
+void FlareManager::MakeReady() {
+    cooldown = 0.0f;
+    ShowReady();
+}
+
+void FlareManager::ShowReady() {
     if (cooldownIcon) cooldownIcon->tint.a = 255;
     if (cooldownLabel) {
         cooldownLabel->text = "READY";

@@ -59,6 +59,8 @@ public:
 
     // Drops a flare unless the recharge is still running.
     void Launch(Vector2 position, Vector2 velocity);
+    // Ends the recharge at once and shows the flare ready.
+    void MakeReady();
 
     // The scene's fighter. Not owned: the scene deletes this manager before it. May be
     // null: then no flare is ever requested.
@@ -83,6 +85,7 @@ private:
     void TryLaunchFromFighter();
     void UpdateFlare();
     void UpdateHud();
+    void ShowReady();
     void UpdateFlash();
     void RetireFlare();
 };

@@ -39,10 +39,6 @@ constexpr float kCaptionDrop = 30.0f;
 constexpr float kCaptionFontSize = 32.0f;
 constexpr float kCaptionSpacing = 1.0f;
 
-Vector2 PositionOf(const GameObject& object) {
-    return Vector2{object.transform.translation.x, object.transform.translation.y};
-}
-
 CircleParticle Puff(float lifetime, float radius) {
     CircleParticle puff(radius, kSmokeColor);
     puff.lifetime = lifetime;
@@ -128,8 +124,7 @@ void BossManager::Announce() {
     if (announcementLabel) {
         announcementLabel->text = announcementText;
         announcementLabel->visible = true;
-        announcementLabel->elapsed = 0.0f;
-        announcementLabel->playing = true;
+        announcementLabel->Restart();
     }
     announcementTimer = announcementDuration;
 }
@@ -137,7 +132,7 @@ void BossManager::Announce() {
 // NOTE: x and y take two separate random angles, so ships appear anywhere in the square
 // of ±spawnDistance around the fighter (mostly near its edges), not on a circle.
 Vector2 BossManager::RandomSpawnPoint() const {
-    const Vector2 fighter = player ? PositionOf(*player) : Vector2{0.0f, 0.0f};
+    const Vector2 fighter = player ? player->Position() : Vector2{0.0f, 0.0f};
     const float x = PointFromAngle(fighter, spawnDistance, GetRandomValue(0, 360)).x;
     const float y = PointFromAngle(fighter, spawnDistance, GetRandomValue(0, 360)).y;
     return Vector2{x, y};
@@ -150,7 +145,7 @@ void BossManager::DestroyTarget() {
     if (onTargetDestroyed) onTargetDestroyed();
     if (!target) return;
     PlaySound(resources->targetDestroyedSound);
-    explosion = std::make_unique<Particle_PulseOnce>(PositionOf(*target), explosionTemplate,
+    explosion = std::make_unique<Particle_PulseOnce>(target->Position(), explosionTemplate,
                                                      kExplosionParticles, nullptr);
     target.reset();
 }
@@ -165,8 +160,8 @@ void BossManager::Draw() {
 
 void BossManager::DrawMarker() const {
     if (!player) return;
-    const Vector2 fighter = PositionOf(*player);
-    const Vector2 ship = PositionOf(*target);
+    const Vector2 fighter = player->Position();
+    const Vector2 ship = target->Position();
     const float distance = Vector2Distance(ship, fighter);
     if (distance <= kMarkerDistance) return;
     const Vector2 towardShip = Vector2Negate(Vector2Normalize(Vector2Subtract(fighter, ship)));

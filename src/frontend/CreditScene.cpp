@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr const char* kBackgroundKey = "background";  // the darkening overlay, restarted on entry
 constexpr Color kOverlay{26, 28, 44, 255};
 constexpr Color kText{244, 244, 244, 244};
 constexpr float kOverlayAlpha = 170.0f;
@@ -37,7 +38,7 @@ void CreditScene::CreateBackground() {
     background->fillScreen = true;
     background->loop = false;
     background->layer = -1;
-    AddUIElement("background", std::move(background));
+    AddUIElement(kBackgroundKey, std::move(background));
 }
 
 void CreditScene::CreateLogo(Texture2D logo) {
@@ -56,9 +57,8 @@ void CreditScene::CreateLabel(const char* name, Vector2 position, const std::str
 
 void CreditScene::OnSceneEnter(Scene* previous) {
     Scene::OnSceneEnter(previous);
-    if (auto* background = FindUIElement<AnimatedSolidColor>("background")) {
-        background->elapsed = 0.0f;
-        background->playing = true;
+    if (auto* background = FindUIElement<AnimatedSolidColor>(kBackgroundKey)) {
+        background->Restart();
     }
     waitForRelease = true;
 }

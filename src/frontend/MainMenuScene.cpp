@@ -80,8 +80,7 @@ void MainMenuScene::CreateLogo() {
     };
     auto image = std::make_unique<AnimatedTextureImage>(logoPosition, logo, WHITE, kLogoBobSeconds,
                                                         true, bob);
-    image->playing = true;
-    image->elapsed = 0.0f;
+    image->Restart();
     image->size = Vector2{image->aspectRatio * kLogoHeight, kLogoHeight};
     AddUIElement("logoImage", std::move(image));
 }

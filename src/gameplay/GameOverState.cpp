@@ -27,7 +27,8 @@ void GameOverState::OnEnter() {
     const BestScoreUpdate best = UpdateBestScore(score);
     isNewHighScore = best.isNewHighScore;
     StopFighterAndLaunches();
-    AddGameOverScreen(*scene, scene->defaultData->font, best.best);
+    const bool bestKept = !best.isNewHighScore || best.saved;
+    AddGameOverScreen(*scene, scene->defaultData->font, best.best, bestKept);
     finalScore = score;
     timer = 0.0f;
     resultShown = false;
@@ -36,7 +37,7 @@ void GameOverState::OnEnter() {
 
 // The fighter is frozen and invisible from now on; missiles in flight can no longer hit it.
 void GameOverState::StopFighterAndLaunches() {
-    if (auto* fighter = scene->FindGameObject<Fighter>("playerFighter")) {
+    if (auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName)) {
         fighter->active = false;
         fighter->controllable = false;
         if (IsMusicValid(fighter->engineSound)) StopMusicStream(fighter->engineSound);
@@ -44,7 +45,7 @@ void GameOverState::StopFighterAndLaunches() {
             StopMusicStream(fighter->gunSound);
         }
     }
-    if (auto* missiles = scene->FindGameObject<MissileManager>("MissileManager")) {
+    if (auto* missiles = scene->FindGameObject<MissileManager>(kMissileManagerName)) {
         missiles->spawningEnabled = false;
     }
 }
@@ -67,25 +68,25 @@ void GameOverState::Update() {
 void GameOverState::UpdateCountUp() {
     const double counted = std::clamp(static_cast<double>(timer), 0.0, double{kCountUpSeconds});
     const int shown = static_cast<int>(counted / kCountUpSeconds * finalScore);
-    if (auto* label = scene->FindUIElement<Label>("FinalScoreLabel")) {
+    if (auto* label = scene->FindUIElement<Label>(kFinalScoreLabelKey)) {
         label->text = FinalScoreText(shown);
     }
 }
 
 void GameOverState::RevealResult() {
     resultShown = true;
-    if (auto* headline = scene->FindUIElement<AnimatedLabel>("GameOverLabel")) {
+    if (auto* headline = scene->FindUIElement<AnimatedLabel>(kGameOverLabelKey)) {
         ShowGameOverHeadline(*headline, isNewHighScore);
     }
     if (!isNewHighScore) return;
-    if (auto* flash = scene->FindUIElement<AnimatedSolidColor>("BossExplosionSolidColor")) {
-        RestartAnimation(*flash);
+    if (auto* flash = scene->FindUIElement<AnimatedSolidColor>(kBossExplosionFlashKey)) {
+        flash->Restart();
     }
     PlaySound(stateMachine->resource.newHiscoreSound);
 }
 
 void GameOverState::BlinkRestartPrompt() {
-    auto* prompt = scene->FindUIElement<UIElement>("RestartLabel");
+    auto* prompt = scene->FindUIElement<UIElement>(kRestartLabelKey);
     if (!prompt) return;
     prompt->visible = static_cast<int>(timer * kPromptBlinksPerSecond) % 2 == 0;
 }

@@ -62,18 +62,18 @@ GameplayScene::~GameplayScene() {
 
 void GameplayScene::CreatePlayerFighter() {
     auto* bullets =
-        AddGameObject("BulletManager", std::make_unique<BulletManager>(resource.bulletTexture));
+        AddGameObject(kBulletManagerName, std::make_unique<BulletManager>(resource.bulletTexture));
     auto fighter = std::make_unique<Fighter>(resource, bullets, nullptr);
     fighter->layer = kFighterLayer;
-    Fighter* player = AddGameObject("playerFighter", std::move(fighter));
+    Fighter* player = AddGameObject(kPlayerFighterName, std::move(fighter));
     // From now on the view follows the fighter, in the menu as in play.
     if (cameraObject) cameraObject->followTarget = &player->transform.translation;
     player->onHit = [this] { OnPlayerHit(); };
 }
 
 void GameplayScene::OnSceneEnter(Scene* previous) {
-    const bool runStanding = !uiElements.empty() || FindGameObject("MissileManager") ||
-                             FindGameObject("FlareManager") || FindGameObject("BossEngage");
+    const bool runStanding = !uiElements.empty() || FindGameObject(kMissileManagerName) ||
+                             FindGameObject(kFlareManagerName) || FindGameObject(kBossEngageName);
     if (runStanding) {
         Reset();  // ends by entering again, with nothing left standing
         return;
@@ -81,7 +81,7 @@ void GameplayScene::OnSceneEnter(Scene* previous) {
     Scene::OnSceneEnter(previous);
     CreateMissileManager();
     CreateFlareManager();
-    AddUIElement("BossExplosionSolidColor", CreateBossExplosionFlash());
+    AddUIElement(kBossExplosionFlashKey, CreateBossExplosionFlash());
     CreateTargetShips();
     CreateLifeIndicator();
     CreateHud();
@@ -92,31 +92,31 @@ void GameplayScene::OnSceneEnter(Scene* previous) {
 
 void GameplayScene::CreateMissileManager() {
     auto missiles = std::make_unique<MissileManager>(
-        FindGameObject<Fighter>("playerFighter"), resource, cameraObject,
+        FindGameObject<Fighter>(kPlayerFighterName), resource, cameraObject,
         [this](int points, const std::string& text) { AddScore(points, text); });
-    AddGameObject("MissileManager", std::move(missiles));
+    AddGameObject(kMissileManagerName, std::move(missiles));
     SetMissileDifficulty(kRunStart.launchInterval, kRunStart.turnRate);
 }
 
 void GameplayScene::CreateFlareManager() {
     auto flares = std::make_unique<FlareManager>(
-        FindGameObject<Fighter>("playerFighter"), resource, defaultData->font,
+        FindGameObject<Fighter>(kPlayerFighterName), resource, defaultData->font,
         [this](Flare* flare) { OnFlareLaunched(flare); }, [this] { OnFlareExpired(); });
     auto icon = std::move(flares->cooldownIconElement);
     auto label = std::move(flares->cooldownLabelElement);
-    AddGameObject("FlareManager", std::move(flares));
-    AddUIElement("FlareCoolDownUI", std::move(icon));
-    AddUIElement("FlareCoolDownLabel", std::move(label));
+    AddGameObject(kFlareManagerName, std::move(flares));
+    AddUIElement(kFlareCoolDownIconKey, std::move(icon));
+    AddUIElement(kFlareCoolDownLabelKey, std::move(label));
 }
 
 void GameplayScene::CreateTargetShips() {
     AnimatedLabel* announcement =
-        AddUIElement("BossEnterLabel", CreateBossEnterLabel(defaultData->font));
-    auto ships = std::make_unique<BossManager>(FindGameObject<Fighter>("playerFighter"), resource,
-                                               announcement);
+        AddUIElement(kBossEnterLabelKey, CreateBossEnterLabel(defaultData->font));
+    auto ships = std::make_unique<BossManager>(FindGameObject<Fighter>(kPlayerFighterName),
+                                               resource, announcement);
     ships->onTargetSpawned = [this](BossInstance* ship) { OnTargetSpawned(ship); };
     ships->onTargetDestroyed = [this] { OnTargetDestroyed(); };
-    AddGameObject("BossEngage", std::move(ships));
+    AddGameObject(kBossEngageName, std::move(ships));
 }
 
 void GameplayScene::CreateLifeIndicator() {
@@ -124,20 +124,20 @@ void GameplayScene::CreateLifeIndicator() {
                                                   resource.fighterUITexture);
     auto icons = std::move(lifeUI->iconElements);
     auto bonusLabel = std::move(lifeUI->bonusLabelElement);
-    AddGameObject("FighterLifeUI", std::move(lifeUI));
+    AddGameObject(kFighterLifeUIName, std::move(lifeUI));
     for (size_t i = 0; i < icons.size(); ++i) {
-        AddUIElement("FighterLifeIcon_" + std::to_string(i), std::move(icons[i]));
+        AddUIElement(kFighterLifeIconKeyPrefix + std::to_string(i), std::move(icons[i]));
     }
-    AddUIElement("FighterLifeBonusLabel", std::move(bonusLabel));
+    AddUIElement(kFighterLifeBonusLabelKey, std::move(bonusLabel));
 }
 
 void GameplayScene::CreateHud() {
     const Font font = defaultData->font;
-    AddUIElement("IntroMessege", CreateIntroMessage(font));
-    AddUIElement("ControlImage", CreateControlImage(resource.controlTexture));
-    AddUIElement("ScoreText", CreateScoreText(font));
-    AddUIElement("ScoreContext", CreateScoreContext(font));
-    AddUIElement("DamageFlash", CreateDamageFlash());
+    AddUIElement(kIntroMessageKey, CreateIntroMessage(font));
+    AddUIElement(kControlImageKey, CreateControlImage(resource.controlTexture));
+    AddUIElement(kScoreTextKey, CreateScoreText(font));
+    AddUIElement(kScoreContextKey, CreateScoreContext(font));
+    AddUIElement(kDamageFlashKey, CreateDamageFlash());
 }
 
 void GameplayScene::Reset() {
@@ -158,7 +158,7 @@ void GameplayScene::Reset() {
 void GameplayScene::DestroyGameObjects() {
     // The camera lets go of the fighter before it goes.
     if (cameraObject) cameraObject->followTarget = nullptr;
-    RemoveGameObject("FlareManager");
+    RemoveGameObject(kFlareManagerName);
     ClearGameObjects();
 }
 
@@ -172,7 +172,7 @@ void GameplayScene::AddScore(int points, const std::string& text) {
 }
 
 void GameplayScene::SetMissileDifficulty(Vector2 launchInterval, float missileTurnRate) {
-    auto* missiles = FindGameObject<MissileManager>("MissileManager");
+    auto* missiles = FindGameObject<MissileManager>(kMissileManagerName);
     if (!missiles) return;
     missiles->spawnInterval = launchInterval;
     missiles->missileTurnRate = missileTurnRate;
@@ -189,14 +189,14 @@ MainPlayState* GameplayScene::CurrentMainPlay() const {
 
 // Missiles in flight chase the flare; those launched later still chase the fighter.
 void GameplayScene::OnFlareLaunched(Flare* flare) {
-    auto* missiles = FindGameObject<MissileManager>("MissileManager");
+    auto* missiles = FindGameObject<MissileManager>(kMissileManagerName);
     if (!missiles) return;
     for (auto& missile : missiles->missiles) missile->target = flare;
 }
 
 // Lured missiles fly on blind until their fuel or range runs out; they never come back.
 void GameplayScene::OnFlareExpired() {
-    auto* missiles = FindGameObject<MissileManager>("MissileManager");
+    auto* missiles = FindGameObject<MissileManager>(kMissileManagerName);
     if (!missiles) return;
     for (auto& missile : missiles->missiles) missile->target = nullptr;
 }
@@ -204,7 +204,7 @@ void GameplayScene::OnFlareExpired() {
 void GameplayScene::OnTargetSpawned(BossInstance* ship) {
     const MissileDifficulty slower = WhileTargetShipPresent(targetsDestroyed);
     SetMissileDifficulty(slower.launchInterval, slower.turnRate);
-    if (auto* bullets = FindGameObject<BulletManager>("BulletManager")) {
+    if (auto* bullets = FindGameObject<BulletManager>(kBulletManagerName)) {
         bullets->SetTarget(ship, nullptr);
     }
     if (cameraObject) cameraObject->targetZoom = kTargetShipZoom;
@@ -212,15 +212,15 @@ void GameplayScene::OnTargetSpawned(BossInstance* ship) {
 
 // Runs before the ship is deleted: the bullets must let go of it here.
 void GameplayScene::OnTargetDestroyed() {
-    if (auto* bullets = FindGameObject<BulletManager>("BulletManager")) bullets->ClearTarget();
+    if (auto* bullets = FindGameObject<BulletManager>(kBulletManagerName)) bullets->ClearTarget();
     if (cameraObject) {
         cameraObject->targetZoom = kNormalZoom;
         cameraObject->shakeAmount = kTargetDestroyedShake;
     }
     AddScore(kTargetShipPoints, "TARGET DESTROYED +500");
     targetsDestroyed = std::min(targetsDestroyed + 1, kMostTargetsCounted);
-    if (auto* flash = FindUIElement<AnimatedSolidColor>("BossExplosionSolidColor")) {
-        RestartAnimation(*flash);
+    if (auto* flash = FindUIElement<AnimatedSolidColor>(kBossExplosionFlashKey)) {
+        flash->Restart();
     }
     if (MainPlayState* play = CurrentMainPlay()) play->RestoreLife();
     const MissileDifficulty faster = AfterTargetShipDestroyed(targetsDestroyed);

@@ -82,11 +82,6 @@ void PulseHeadline(AnimatedLabel& label, float progress) {
 
 }  // namespace
 
-void RestartAnimation(AnimationClock& clock) {
-    clock.elapsed = 0.0f;
-    clock.playing = true;
-}
-
 std::unique_ptr<AnimatedSolidColor> CreateBossExplosionFlash() {
     auto fade = [](AnimatedSolidColor& flash, float progress) {
         flash.color.a = AlphaByte(FadeOutAlpha(progress));
@@ -155,11 +150,11 @@ void ApplyScore(Scene& scene, GameplaySession& session, int points, const std::s
     session.score += points;
     if (auto* scoreText = scene.FindUIElement<AnimatedLabel>(kScoreTextKey)) {
         scoreText->text = ScoreLineText(session.score);
-        RestartAnimation(*scoreText);
+        scoreText->Restart();
     }
     if (auto* context = scene.FindUIElement<AnimatedLabel>(kScoreContextKey)) {
         context->text = text;
-        RestartAnimation(*context);
+        context->Restart();
     }
 }
 
@@ -170,7 +165,7 @@ std::unique_ptr<AnimatedSolidColor> CreateGameOverBackground() {
     auto veil = std::make_unique<AnimatedSolidColor>(kScreenOrigin, kScreenSize,
                                                      Color{26, 28, 44, 0}, 1.0f, false, fadeIn);
     veil->layer = kBelowEverythingLayer;
-    RestartAnimation(*veil);
+    veil->Restart();
     return veil;
 }
 
@@ -181,7 +176,7 @@ std::unique_ptr<AnimatedLabel> CreateGameOverLabel(Font uiFont) {
     label->shadowEnabled = true;
     label->shadowColor = kInk;
     label->visible = false;
-    RestartAnimation(*label);
+    label->Restart();
     return label;
 }
 
@@ -193,6 +188,11 @@ std::unique_ptr<Label> CreateFinalScoreLabel(Font uiFont) {
 std::unique_ptr<Label> CreateBestScoreLabel(Font uiFont, int bestScore) {
     return CreateShadowedLabel(Vector2{640.0f, 620.0f}, "BEST SCORE: " + std::to_string(bestScore),
                                uiFont, 32, kPlum, kInk);
+}
+
+std::unique_ptr<Label> CreateBestNotSavedLabel(Font uiFont) {
+    return CreateShadowedLabel(Vector2{640.0f, 660.0f}, "BEST SCORE COULD NOT BE SAVED", uiFont, 24,
+                               kPlum, kInk);
 }
 
 std::unique_ptr<Label> CreateRestartLabel(Font uiFont) {
@@ -215,10 +215,11 @@ void ShowGameOverHeadline(AnimatedLabel& label, bool isNewHighScore) {
     label.speed = kNewHighScorePulseSpeed;
 }
 
-void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore) {
+void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore, bool bestKept) {
     scene.AddUIElement(kGameOverBackgroundKey, CreateGameOverBackground());
     scene.AddUIElement(kGameOverLabelKey, CreateGameOverLabel(uiFont));
     scene.AddUIElement(kFinalScoreLabelKey, CreateFinalScoreLabel(uiFont));
     scene.AddUIElement(kBestScoreLabelKey, CreateBestScoreLabel(uiFont, bestScore));
+    if (!bestKept) scene.AddUIElement(kBestNotSavedLabelKey, CreateBestNotSavedLabel(uiFont));
     scene.AddUIElement(kRestartLabelKey, CreateRestartLabel(uiFont));
 }

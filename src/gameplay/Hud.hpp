@@ -9,28 +9,11 @@
 #include <string>
 
 #include "gameplay/GameplaySession.hpp"
+#include "gameplay/SceneNames.hpp"
 #include "scene/Scene.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Animation.hpp"
 #include "ui/Label.hpp"
-
-// The keys the elements are registered under in the scene's UI-element map.
-inline constexpr const char* kBossExplosionFlashKey = "BossExplosionSolidColor";
-inline constexpr const char* kBossEnterLabelKey = "BossEnterLabel";
-inline constexpr const char* kIntroMessageKey = "IntroMessege";
-inline constexpr const char* kControlImageKey = "ControlImage";
-inline constexpr const char* kScoreTextKey = "ScoreText";
-inline constexpr const char* kScoreContextKey = "ScoreContext";
-inline constexpr const char* kDamageFlashKey = "DamageFlash";
-inline constexpr const char* kGameOverBackgroundKey = "GameOverBackground";
-inline constexpr const char* kGameOverLabelKey = "GameOverLabel";
-inline constexpr const char* kFinalScoreLabelKey = "FinalScoreLabel";
-inline constexpr const char* kBestScoreLabelKey = "BestScoreLabel";
-inline constexpr const char* kRestartLabelKey = "RestartLabel";
-
-// A restart rewinds an animation and sets it playing; its callable first runs at the
-// element's next Update.
-void RestartAnimation(AnimationClock& clock);
 
 // ---- The display of a run (fonts: the UI font of DefaultData) ----
 
@@ -76,6 +59,9 @@ std::unique_ptr<AnimatedLabel> CreateGameOverLabel(Font uiFont);
 std::unique_ptr<Label> CreateFinalScoreLabel(Font uiFont);
 // "BEST SCORE: " and the best score after this run's comparison.
 std::unique_ptr<Label> CreateBestScoreLabel(Font uiFont, int bestScore);
+// "BEST SCORE COULD NOT BE SAVED" under the best score, when a new best was not kept: the
+// best shown lasts only until the game ends.
+std::unique_ptr<Label> CreateBestNotSavedLabel(Font uiFont);
 // "Press ENTER to Restart" at the top; hidden, the game-over state blinks it.
 std::unique_ptr<Label> CreateRestartLabel(Font uiFont);
 
@@ -85,5 +71,6 @@ std::string FinalScoreText(int shownScore);
 // as fast, or "MISSION TERMINATED" as built. The flash and the fanfare are the caller's.
 void ShowGameOverHeadline(AnimatedLabel& label, bool isNewHighScore);
 
-// Builds the five game-over elements in their order and registers them under their keys.
-void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore);
+// Builds the five game-over elements in their order and registers them under their keys;
+// with `bestKept` false, the line saying the best could not be saved under the best score.
+void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore, bool bestKept);

@@ -10,6 +10,7 @@
 #include "entities/TargetShip.hpp"
 #include "gameplay/GameOverState.hpp"
 #include "gameplay/GameplayScene.hpp"
+#include "gameplay/SceneNames.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextureImage.hpp"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr float kSurvivalBonusEvery = 30.0f;
 constexpr int kSurvivalBonusPoints = 50;
-constexpr Color kReadyColor{244, 244, 244, 244};
-
-void Restart(AnimationClock& clock) {
-    clock.elapsed = 0.0f;
-    clock.playing = true;
-}
 
 }  // namespace
 
@@ -43,27 +38,20 @@ void MainPlayState::OnEnter() {
 }
 
 void MainPlayState::EnableCombat() {
-    if (auto* fighter = scene->FindGameObject<Fighter>("playerFighter")) {
+    if (auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName)) {
         fighter->controllable = true;
     }
-    if (auto* missiles = scene->FindGameObject<MissileManager>("MissileManager")) {
+    if (auto* missiles = scene->FindGameObject<MissileManager>(kMissileManagerName)) {
         missiles->spawningEnabled = true;
     }
-    if (auto* ships = scene->FindGameObject<BossManager>("BossEngage")) {
+    if (auto* ships = scene->FindGameObject<BossManager>(kBossEngageName)) {
         ships->engagementsEnabled = true;
     }
 }
 
 // Every run starts with a flare in hand, whatever the intro did with the cooldown.
 void MainPlayState::MakeFlareReady() {
-    auto* flares = scene->FindGameObject<FlareManager>("FlareManager");
-    if (!flares) return;
-    flares->cooldown = 0.0f;
-    if (flares->cooldownIcon) flares->cooldownIcon->tint.a = 255;
-    if (flares->cooldownLabel) {
-        flares->cooldownLabel->text = "READY";
-        flares->cooldownLabel->color = kReadyColor;
-    }
+    if (auto* flares = scene->FindGameObject<FlareManager>(kFlareManagerName)) flares->MakeReady();
 }
 
 void MainPlayState::Update() {
@@ -87,9 +75,9 @@ void MainPlayState::Update() {
 void MainPlayState::OnExit() {
     Music& music = stateMachine->resource.music;
     if (IsMusicValid(music)) StopMusicStream(music);
-    if (auto* score = scene->FindUIElement<UIElement>("ScoreText")) score->visible = false;
+    if (auto* score = scene->FindUIElement<UIElement>(kScoreTextKey)) score->visible = false;
     // A ship already on the field stays; no new one comes.
-    if (auto* ships = scene->FindGameObject<BossManager>("BossEngage")) {
+    if (auto* ships = scene->FindGameObject<BossManager>(kBossEngageName)) {
         ships->engagementsEnabled = false;
     }
 }
@@ -107,9 +95,9 @@ void MainPlayState::OnPlayerHit() {
 }
 
 void MainPlayState::ShowDamage() {
-    if (auto* flash = scene->FindUIElement<AnimatedSolidColor>("DamageFlash")) Restart(*flash);
+    if (auto* flash = scene->FindUIElement<AnimatedSolidColor>(kDamageFlashKey)) flash->Restart();
     const GameplaySession& session = Session();
-    if (auto* fighter = scene->FindGameObject<Fighter>("playerFighter")) {
+    if (auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName)) {
         fighter->SetDamageLevel(session.maxLives - session.lives);
     }
 }
@@ -117,13 +105,13 @@ void MainPlayState::ShowDamage() {
 void MainPlayState::RestoreLife() {
     GameplaySession& session = Session();
     session.lives = std::min(session.maxLives, session.lives + 1);
-    if (auto* fighter = scene->FindGameObject<Fighter>("playerFighter")) {
+    if (auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName)) {
         fighter->SetDamageLevel(session.maxLives - session.lives);
     }
     // Shown even at full strength: the player sees the ship paid off.
-    auto* lifeUI = scene->FindGameObject<FighterLifeUI>("FighterLifeUI");
+    auto* lifeUI = scene->FindGameObject<FighterLifeUI>(kFighterLifeUIName);
     if (lifeUI && lifeUI->bonusLabel) {
         lifeUI->bonusLabel->visible = true;
-        Restart(*lifeUI->bonusLabel);
+        lifeUI->bonusLabel->Restart();
     }
 }

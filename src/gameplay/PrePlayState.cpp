@@ -6,6 +6,7 @@
 #include "entities/Fighter.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/MainPlayState.hpp"
+#include "gameplay/SceneNames.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 
@@ -26,9 +27,12 @@ PrePlayState::PrePlayState(GameplayScene* scene, GameplayStateMachine* stateMach
 
 void PrePlayState::OnEnter() {
     // The fighter flies in on its own; the keys come on with the last message.
-    if (auto* fighter = scene->FindGameObject<Fighter>("playerFighter")) {
+    if (auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName)) {
         fighter->controllable = false;
     }
+    // A restart enters this state after the frame's updates: the frame it draws is already
+    // the first of the fly-in, the fighter out of sight and its engine silent.
+    PlaceFlyIn(kFlyInDepth);
 }
 
 void PrePlayState::Update() {
@@ -48,25 +52,28 @@ void PrePlayState::UpdateFlyIn() {
     flyInTimer += GetFrameTime();
     // Clamped, so one long frame cannot leave the engine quiet (or negative) for the run.
     const float t = std::clamp(flyInTimer / flyInDuration, 0.0f, 1.0f);
-    const float depth = kFlyInDepth * t * (t - 2.0f) + kFlyInDepth;
-    if (auto* fighter = scene->FindGameObject<Fighter>("playerFighter")) {
-        if (IsMusicValid(fighter->engineSound)) {
-            SetMusicVolume(fighter->engineSound, (kFlyInDepth - depth) / kFlyInDepth);
-        }
-    }
-    // The followed fighter is drawn `depth` pixels below the centre: it rises into view.
-    CameraObject* camera = scene->cameraObject;
-    if (camera) camera->screenOffset = Vector2{0.0f, depth};
+    PlaceFlyIn(kFlyInDepth * t * (t - 2.0f) + kFlyInDepth);
     if (flyInTimer >= flyInDuration) {
-        if (camera) camera->screenOffset.y = 0.0f;
+        if (scene->cameraObject) scene->cameraObject->screenOffset.y = 0.0f;
         messageTimer = kFirstMessageLead * messageDuration;
         flyInTimer = -1.0f;
     }
 }
 
+// The followed fighter is drawn `depth` pixels below the centre, its engine the louder the
+// higher it has risen.
+void PrePlayState::PlaceFlyIn(float depth) {
+    if (auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName)) {
+        if (IsMusicValid(fighter->engineSound)) {
+            SetMusicVolume(fighter->engineSound, (kFlyInDepth - depth) / kFlyInDepth);
+        }
+    }
+    if (scene->cameraObject) scene->cameraObject->screenOffset = Vector2{0.0f, depth};
+}
+
 void PrePlayState::UpdateMessages() {
     messageTimer += GetFrameTime();
-    auto* intro = scene->FindUIElement<Label>("IntroMessege");
+    auto* intro = scene->FindUIElement<Label>(kIntroMessageKey);
     if (!intro) return;
     if (messageTimer <= kBlinkShownUntil) {
         intro->visible = true;
@@ -92,13 +99,12 @@ void PrePlayState::ShowNextMessage(Label& intro) {
 // The last message is up: from now on (and in every later run) a start key starts play.
 void PrePlayState::GrantControl() {
     scene->readyToStart = true;
-    if (auto* fighter = scene->FindGameObject<Fighter>("playerFighter")) {
+    if (auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName)) {
         fighter->controllable = true;
     }
-    if (auto* controls = scene->FindUIElement<AnimatedTextureImage>("ControlImage")) {
+    if (auto* controls = scene->FindUIElement<AnimatedTextureImage>(kControlImageKey)) {
         controls->visible = true;
-        controls->elapsed = 0.0f;
-        controls->playing = true;
+        controls->Restart();
     }
 }
 
@@ -107,14 +113,13 @@ bool PrePlayState::StartKeyPressed() const {
 }
 
 void PrePlayState::OnExit() {
-    if (auto* intro = scene->FindUIElement<Label>("IntroMessege")) intro->text.clear();
-    if (auto* controls = scene->FindUIElement<UIElement>("ControlImage")) {
+    if (auto* intro = scene->FindUIElement<Label>(kIntroMessageKey)) intro->text.clear();
+    if (auto* controls = scene->FindUIElement<UIElement>(kControlImageKey)) {
         controls->visible = false;
     }
     // The score pops in as play begins.
-    if (auto* score = scene->FindUIElement<AnimatedLabel>("ScoreText")) {
+    if (auto* score = scene->FindUIElement<AnimatedLabel>(kScoreTextKey)) {
         score->visible = true;
-        score->elapsed = 0.0f;
-        score->playing = true;
+        score->Restart();
     }
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     void UpdateFlyIn();
+    void PlaceFlyIn(float depth);
     void UpdateMessages();
     void ShowNextMessage(Label& intro);
     void GrantControl();

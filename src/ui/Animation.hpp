@@ -14,11 +14,17 @@ float CircularEaseOut(float t, float b, float c, float d);
 // An alpha falling from 255 at x = 0 to 0 at x = 1 along the circular ease-out.
 float FadeOutAlpha(float x);
 
-// Owners drive the clock through its members: a restart is elapsed = 0 and playing = true,
-// a stop is playing = false, a resume is playing = true with elapsed left alone.
+// Owners drive the clock through its members: a stop is playing = false, a resume is
+// playing = true with elapsed left alone.
 class AnimationClock {
 public:
     AnimationClock(float duration, bool loop) : duration(duration), loop(loop) {}
+
+    // Rewinds to the start and plays; the element's callable first runs at its next Update.
+    void Restart() {
+        elapsed = 0.0f;
+        playing = true;
+    }
 
     // Moves the clock on by one frame of dt seconds and gives the progress for this frame,
     // or nothing while idle. A non-looping pass ends with exactly one progress of 1; a

@@ -431,6 +431,66 @@ TEST_F(GameplayRun, PointsAfterGameOverCountForTheRunButAreNeverSaved) {
     EXPECT_EQ(fake::state().files[kScoreFile], (std::vector<unsigned char>{30, 0, 0, 0}));
 }
 
+// The line under the best score owns up to a best that lives only until the game ends.
+TEST_F(GameplayRun, ABestThatCouldNotBeSavedIsSaidSoUnderTheBestScore) {
+    struct Case {
+        const char* name;
+        void (*prepareDisk)();
+        bool lineShown;
+    };
+    const Case cases[] = {
+        {"saved", [] {}, false},
+        {"write fails", [] { fake::state().failWrites.insert("resources/score.vlk.tmp"); }, true},
+        {"rename fails", [] { fake::state().failRenames.insert(kScoreFile); }, true},
+        {"kept file unreadable",
+         [] {
+             fake::state().files[kScoreFile] = {0x10, 0x27, 0, 0};
+             fake::state().failReads.insert(kScoreFile);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.prepareDisk();
+        StartPlay();
+        Session().score = 40;
+        LoseLastLife();
+        FrameOf(2.0f);
+        EXPECT_EQ(Element<AnimatedLabel>("GameOverLabel")->text, "NEW HIGH SCORE!");
+        EXPECT_EQ(Element<Label>("BestScoreLabel")->text, "BEST SCORE: 40");
+        auto* notSaved = Element<Label>("BestNotSavedLabel");
+        ASSERT_EQ(notSaved != nullptr, c.lineShown);
+        if (!notSaved) continue;
+        EXPECT_EQ(notSaved->text, "BEST SCORE COULD NOT BE SAVED");
+        EXPECT_TRUE(notSaved->visible);
+        EXPECT_GT(notSaved->transform.translation.y,
+                  Element("BestScoreLabel")->transform.translation.y);
+    }
+}
+
+// The restart builds the new run after the frame's updates; the frame it draws must
+// already be the fly-in's first: the fighter out of sight below, its engine silent.
+TEST_F(GameplayRun, TheFirstFrameAfterARestartIsTheFirstOfTheFlyIn) {
+    StartPlay();
+    RunFor(1.0f);
+    LoseLastLife();
+    RunFor(1.6f);
+    fake::Tap(KEY_ENTER);
+    Frame();
+    ASSERT_NE(Current<PrePlayState>(), nullptr);
+    EXPECT_FLOAT_EQ(cameraObject->camera.offset.y, 360.0f + 1000.0f);
+    std::vector<float> engineVolumes;
+    for (const auto& call : lastFrameAudio) {
+        if (call.function == "SetMusicVolume" && call.asset == "resources/fighter_engine.ogg") {
+            engineVolumes.push_back(call.value);
+        }
+    }
+    ASSERT_FALSE(engineVolumes.empty());
+    EXPECT_EQ(engineVolumes.back(), 0.0f);
+}
+
 TEST_F(GameplayRun, ARestartLeavesNothingOfTheOldRun) {
     StartPlay();
     const std::size_t freshElements = Scene().uiElements.size();

@@ -243,8 +243,9 @@ protected:
 };
 
 TEST_F(GameOverScreenTest, TheScreenOpensWithTheCountAtZeroTheBestScoreAndNoHeadlineYet) {
-    AddGameOverScreen(scene, font, 510);
+    AddGameOverScreen(scene, font, 510, true);
     ASSERT_EQ(scene.uiElements.size(), 5u);
+    EXPECT_EQ(scene.FindUIElement<Label>(kBestNotSavedLabelKey), nullptr);
     auto* headline = scene.FindUIElement<AnimatedLabel>(kGameOverLabelKey);
     auto* prompt = scene.FindUIElement<Label>(kRestartLabelKey);
     ASSERT_NE(headline, nullptr);
@@ -258,7 +259,7 @@ TEST_F(GameOverScreenTest, TheScreenOpensWithTheCountAtZeroTheBestScoreAndNoHead
 }
 
 TEST_F(GameOverScreenTest, TheVeilFadesInAtOnceWhileTheHiddenHeadlinesPulseWaits) {
-    AddGameOverScreen(scene, font, 0);
+    AddGameOverScreen(scene, font, 0, true);
     auto* veil = scene.FindUIElement<AnimatedSolidColor>(kGameOverBackgroundKey);
     auto* headline = scene.FindUIElement<AnimatedLabel>(kGameOverLabelKey);
     fake::state().frameTime = 1.0f / 60.0f;
