@@ -3,10 +3,22 @@
 #include <raylib.h>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
 constexpr int kBestScoreBytes = 4;
+
+ScoreLocation& CurrentLocation() {
+    static ScoreLocation location = BesideExecutableScoreLocation();
+    return location;
+}
+const char* KeptPath() {
+    return CurrentLocation().path.c_str();
+}
+const char* TempPath() {
+    return CurrentLocation().tempPath.c_str();
+}
 
 // Assembled as an unsigned value first, so the shifts never touch a sign bit.
 int DecodeLittleEndian(const unsigned char* bytes) {
@@ -24,15 +36,23 @@ void EncodeLittleEndian(int score, unsigned char* bytes) {
 }
 
 void DiscardTempFile() {
-    if (FileExists(kBestScoreTempPath)) FileRemove(kBestScoreTempPath);
+    if (FileExists(TempPath())) FileRemove(TempPath());
 }
 
 }  // namespace
 
+void SetBestScoreLocation(const ScoreLocation& location) {
+    CurrentLocation() = location;
+}
+
+const ScoreLocation& GetBestScoreLocation() {
+    return CurrentLocation();
+}
+
 BestScoreRead ReadBestScore() {
-    if (!FileExists(kBestScorePath)) return BestScoreRead{0, true};
+    if (!CurrentLocation().Usable() || !FileExists(KeptPath())) return BestScoreRead{0, true};
     int size = 0;
-    unsigned char* data = LoadFileData(kBestScorePath, &size);
+    unsigned char* data = LoadFileData(KeptPath(), &size);
     // NOTE: raylib gives null for an empty file as for one it cannot open, and measures
     // both as 0 bytes; an empty file is left alone rather than risk replacing a real best.
     if (data == nullptr) return BestScoreRead{0, false};
@@ -42,18 +62,28 @@ BestScoreRead ReadBestScore() {
 }
 
 bool SaveBestScore(int score) {
+    if (!CurrentLocation().Usable()) {
+        TraceLog(LOG_WARNING, "SCORE: The best score cannot be kept: %s",
+                 CurrentLocation().problem.c_str());
+        return false;
+    }
+    if (const std::string problem = MakeScoreFolder(CurrentLocation()); !problem.empty()) {
+        TraceLog(LOG_WARNING, "SCORE: The best score cannot be kept in %s: %s", KeptPath(),
+                 problem.c_str());
+        return false;
+    }
     unsigned char bytes[kBestScoreBytes];
     EncodeLittleEndian(score, bytes);
-    if (!SaveFileData(kBestScoreTempPath, bytes, kBestScoreBytes)) {
-        TraceLog(LOG_WARNING, "SCORE: Could not write %s; the best score stays %s",
-                 kBestScoreTempPath, kBestScorePath);
+    if (!SaveFileData(TempPath(), bytes, kBestScoreBytes)) {
+        TraceLog(LOG_WARNING, "SCORE: Could not write %s; the best score stays %s", TempPath(),
+                 KeptPath());
         DiscardTempFile();
         return false;
     }
     // rename() replaces the kept file in one step: it holds either the old best or the new.
-    if (FileRename(kBestScoreTempPath, kBestScorePath) != 0) {
+    if (FileRename(TempPath(), KeptPath()) != 0) {
         TraceLog(LOG_WARNING, "SCORE: Could not move the new best score over %s; it is unchanged",
-                 kBestScorePath);
+                 KeptPath());
         DiscardTempFile();
         return false;
     }
@@ -71,7 +101,7 @@ BestScoreUpdate UpdateBestScore(int score) {
             update.saved = SaveBestScore(score);
         } else {
             TraceLog(LOG_WARNING, "SCORE: %s exists but cannot be read; it is not overwritten",
-                     kBestScorePath);
+                     KeptPath());
         }
     }
     return update;

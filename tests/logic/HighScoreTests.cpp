@@ -20,8 +20,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-const std::string kKept = kBestScorePath;
-const std::string kTemp = kBestScoreTempPath;
+const std::string kKept = GetBestScoreLocation().path;
+const std::string kTemp = GetBestScoreLocation().tempPath;
 
 class HighScoreTest : public ::testing::Test {
 protected:
