@@ -7,7 +7,9 @@
 #include "assets/Assets.hpp"
 #include "frontend/CreditScene.hpp"
 #include "frontend/MainMenuScene.hpp"
+#include "gameplay/GameFolders.hpp"
 #include "gameplay/GameplayScene.hpp"
+#include "gameplay/HighScore.hpp"
 #include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
 
@@ -55,8 +57,11 @@ void PresentThroughShader() {
 }  // namespace
 
 void InitGame() {
-    // Every asset path starts with "resources/", next to the executable.
-    ChangeDirectory(GetApplicationDirectory());
+    // Every asset path starts with "resources/": beside the executable, or in the installed
+    // data folder found from it. The best score goes where this copy of the game may write.
+    const GameFolders folders = ChooseGameFolders(GatherStartupFacts(GetApplicationDirectory()));
+    ChangeDirectory(folders.gameFolder.c_str());
+    SetBestScoreLocation(folders.score);
     InitWindow(kScreenWidth, kScreenHeight, "VELKORA");
     InitAudioDevice();
     LoadAssets();

@@ -4,11 +4,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
 
 constexpr int kBestScoreBytes = 4;
+
+ScoreLocation& CurrentLocation() {
+    static ScoreLocation location = BesideExecutableScoreLocation();
+    return location;
+}
+const char* KeptPath() {
+    return CurrentLocation().path.c_str();
+}
+const char* TempPath() {
+    return CurrentLocation().tempPath.c_str();
+}
 
 // Assembled as an unsigned value first, so the shifts never touch a sign bit.
 int DecodeLittleEndian(const unsigned char* bytes) {
@@ -36,35 +48,53 @@ bool IsEmptyRegularFile(const char* path) {
 }
 
 void DiscardTempFile() {
-    if (FileExists(kBestScoreTempPath)) FileRemove(kBestScoreTempPath);
+    if (FileExists(TempPath())) FileRemove(TempPath());
 }
 
 }  // namespace
 
+void SetBestScoreLocation(const ScoreLocation& location) {
+    CurrentLocation() = location;
+}
+
+const ScoreLocation& GetBestScoreLocation() {
+    return CurrentLocation();
+}
+
 BestScoreRead ReadBestScore() {
-    if (!FileExists(kBestScorePath)) return BestScoreRead{0, true};
+    if (!CurrentLocation().Usable() || !FileExists(KeptPath())) return BestScoreRead{0, true};
     int size = 0;
-    unsigned char* data = LoadFileData(kBestScorePath, &size);
+    unsigned char* data = LoadFileData(KeptPath(), &size);
     // A folder, or a file that cannot be opened, may hide a best score: it is left alone.
-    if (data == nullptr) return BestScoreRead{0, IsEmptyRegularFile(kBestScorePath)};
+    if (data == nullptr) return BestScoreRead{0, IsEmptyRegularFile(KeptPath())};
     const int value = size == kBestScoreBytes ? DecodeLittleEndian(data) : 0;
     UnloadFileData(data);
     return BestScoreRead{value, true};
 }
 
 bool SaveBestScore(int score) {
+    if (!CurrentLocation().Usable()) {
+        TraceLog(LOG_WARNING, "SCORE: The best score cannot be kept: %s",
+                 CurrentLocation().problem.c_str());
+        return false;
+    }
+    if (const std::string problem = MakeScoreFolder(CurrentLocation()); !problem.empty()) {
+        TraceLog(LOG_WARNING, "SCORE: The best score cannot be kept in %s: %s", KeptPath(),
+                 problem.c_str());
+        return false;
+    }
     unsigned char bytes[kBestScoreBytes];
     EncodeLittleEndian(score, bytes);
-    if (!SaveFileData(kBestScoreTempPath, bytes, kBestScoreBytes)) {
-        TraceLog(LOG_WARNING, "SCORE: Could not write %s; the best score stays %s",
-                 kBestScoreTempPath, kBestScorePath);
+    if (!SaveFileData(TempPath(), bytes, kBestScoreBytes)) {
+        TraceLog(LOG_WARNING, "SCORE: Could not write %s; the best score stays %s", TempPath(),
+                 KeptPath());
         DiscardTempFile();
         return false;
     }
     // rename() replaces the kept file in one step: it holds either the old best or the new.
-    if (FileRename(kBestScoreTempPath, kBestScorePath) != 0) {
+    if (FileRename(TempPath(), KeptPath()) != 0) {
         TraceLog(LOG_WARNING, "SCORE: Could not move the new best score over %s; it is unchanged",
-                 kBestScorePath);
+                 KeptPath());
         DiscardTempFile();
         return false;
     }
@@ -82,7 +112,7 @@ BestScoreUpdate UpdateBestScore(int score) {
             update.saved = SaveBestScore(score);
         } else {
             TraceLog(LOG_WARNING, "SCORE: %s exists but cannot be read; it is not overwritten",
-                     kBestScorePath);
+                     KeptPath());
         }
     }
     return update;

@@ -1,11 +1,15 @@
-// The best score, the one thing the game keeps after it ends: "resources/score.vlk", exactly
-// four bytes holding a signed 32-bit little-endian integer. A file of any other length
+// The best score, the one thing the game keeps after it ends: "resources/score.vlk" beside
+// the executable, or the player's data folder for an installed game (GameFolders.hpp),
+// exactly four bytes holding a signed 32-bit little-endian integer. A file of any other length
 // counts as absent, an empty one too. A new best is written beside the file and renamed over it, so
 // a failed or interrupted save never costs the best score already kept.
 #pragma once
 
-inline constexpr const char* kBestScorePath = "resources/score.vlk";
-inline constexpr const char* kBestScoreTempPath = "resources/score.vlk.tmp";
+#include "gameplay/GameFolders.hpp"
+
+// Where the best score is kept, chosen once at start-up; until then resources/score.vlk.
+void SetBestScoreLocation(const ScoreLocation& location);
+const ScoreLocation& GetBestScoreLocation();
 
 struct BestScoreRead {
     int value = 0;  // 0 when the file is absent, of the wrong length or unreadable
@@ -29,5 +33,6 @@ struct BestScoreUpdate {
 
 // The game-over comparison: reads the kept best, and when `score` beats it (a signed
 // comparison, so 0 never beats an absent file) saves it. A file that exists but cannot be
-// read counts as 0 for the screen but is never overwritten.
+// read counts as 0 for the screen but is never overwritten. With no usable place for the
+// file (no home), a new best is shown but not saved, and the log says why.
 BestScoreUpdate UpdateBestScore(int score);

@@ -22,8 +22,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-const std::string kKept = kBestScorePath;
-const std::string kTemp = kBestScoreTempPath;
+const std::string kKept = GetBestScoreLocation().path;
+const std::string kTemp = GetBestScoreLocation().tempPath;
 
 // raylib reads an empty file as it reads one it cannot open, so the game asks the file
 // system itself which of the two it has. The kept file is therefore put on a real disk

@@ -1,9 +1,11 @@
 // velkora_assetgen: writes every picture, sound, music stream, the font (with its licence)
 // and the retro screen shader the game loads into a resources folder. Runs at build time without a
 // display or GPU, and writes the same bytes on every run. It only ever writes its own
-// files: the high-score file that lives in the same folder is never touched.
+// files: the high-score file that lives in the same folder is never touched. With --icons it
+// also writes the desktop icon in the hicolor theme's sizes (DIR/16x16/velkora.png, ...).
 //
 // usage: velkora_assetgen --out DIR --font TTF --font-license FILE [--contact-sheet PNG]
+//                         [--icons DIR]
 #include <raylib.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "ContactSheet.hpp"
+#include "Icons.hpp"
 #include "Music.hpp"
 #include "OggWriter.hpp"
 #include "PixelFont.hpp"
@@ -36,6 +39,7 @@ struct Options {
     fs::path font;
     fs::path fontLicense;   // the font's copyright notice and licence, shipped beside it
     fs::path contactSheet;  // empty: none
+    fs::path iconsDir;      // empty: none
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -52,13 +56,15 @@ Options ParseOptions(int argc, char** argv) {
             options.fontLicense = value;
         else if (flag == "--contact-sheet")
             options.contactSheet = value;
+        else if (flag == "--icons")
+            options.iconsDir = value;
         else
             throw std::invalid_argument("unknown option " + flag);
     }
     if (options.outDir.empty() || options.font.empty() || options.fontLicense.empty()) {
         throw std::invalid_argument(
             "usage: velkora_assetgen --out DIR --font TTF --font-license FILE "
-            "[--contact-sheet PNG]");
+            "[--contact-sheet PNG] [--icons DIR]");
     }
     return options;
 }
@@ -130,6 +136,19 @@ void WriteShader(const Options& options) {
     if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 
+void WriteIcons(const Options& options) {
+    if (options.iconsDir.empty()) return;
+    for (const IconAsset& icon : MakeAppIcons()) {
+        const std::string size = std::to_string(icon.size);
+        const fs::path folder = options.iconsDir / (size + "x" + size);
+        fs::create_directories(folder);
+        const fs::path path = folder / "velkora.png";
+        if (!icon.picture.ExportPng(path.string())) {
+            throw std::runtime_error("cannot write " + path.string());
+        }
+    }
+}
+
 void GenerateAll(const Options& options) {
     fs::create_directories(options.outDir);
     CopyFont(options);
@@ -139,6 +158,7 @@ void GenerateAll(const Options& options) {
     WriteSounds(options);
     WriteMusic(options);
     WriteShader(options);
+    WriteIcons(options);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+# Where `cmake --install` puts the game, as paths relative to the install prefix. Debian's
+# layout for games: the executable in games/, its data in share/games/velkora/. The game
+# finds its data from its own location through the relative path between the two, so an
+# installation works wherever its prefix is and no absolute path is compiled in.
+include(GNUInstallDirs)
+
+set(VELKORA_INSTALL_GAMESDIR "games" CACHE STRING
+    "Folder of the executable, relative to the install prefix")
+set(VELKORA_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATADIR}/games/velkora" CACHE STRING
+    "Folder of the game's data (its resources/), relative to the install prefix")
+set(VELKORA_INSTALL_PRIVATELIBDIR "lib/velkora" CACHE STRING
+    "Folder of the game's private copy of raylib, relative to the install prefix")
+
+foreach(dir VELKORA_INSTALL_GAMESDIR VELKORA_INSTALL_GAMEDATADIR VELKORA_INSTALL_PRIVATELIBDIR)
+    if(IS_ABSOLUTE "${${dir}}")
+        message(FATAL_ERROR "${dir} must be relative to the install prefix: ${${dir}}")
+    endif()
+endforeach()
+
+# The same relations, seen from the executable's folder ("/p" stands for any prefix).
+file(RELATIVE_PATH VELKORA_GAME_FOLDER_FROM_EXECUTABLE
+    "/p/${VELKORA_INSTALL_GAMESDIR}" "/p/${VELKORA_INSTALL_GAMEDATADIR}")
+file(RELATIVE_PATH VELKORA_PREFIX_FROM_EXECUTABLE "/p/${VELKORA_INSTALL_GAMESDIR}" "/p")
+file(RELATIVE_PATH VELKORA_PRIVATELIB_FROM_EXECUTABLE
+    "/p/${VELKORA_INSTALL_GAMESDIR}" "/p/${VELKORA_INSTALL_PRIVATELIBDIR}")

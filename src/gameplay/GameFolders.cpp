@@ -1,0 +1,148 @@
+#include "gameplay/GameFolders.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+// The build gives the installed layout as paths relative to the executable's folder, so
+// an installation can be moved as a whole.
+#ifndef VELKORA_GAME_FOLDER_FROM_EXECUTABLE
+#error "VELKORA_GAME_FOLDER_FROM_EXECUTABLE must be set by the build"
+#endif
+#ifndef VELKORA_PREFIX_FROM_EXECUTABLE
+#error "VELKORA_PREFIX_FROM_EXECUTABLE must be set by the build"
+#endif
+
+namespace {
+
+constexpr const char* kScoreFileName = "score.vlk";
+constexpr const char* kTempSuffix = ".tmp";
+constexpr const char* kBesideExecutableScorePath = "resources/score.vlk";
+constexpr const char* kGameDataFolderName = "velkora";
+constexpr const char* kDefaultDataHome = ".local/share";
+// The longest path the system opens (PATH_MAX less its terminating zero).
+constexpr std::size_t kMaxPathBytes = 4095;
+
+bool IsAbsoluteFolder(const std::optional<std::string>& value) {
+    return value && !value->empty() && value->front() == '/';
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string Normal(const std::string& path) {
+    return WithoutTrailingSlash(fs::path(path).lexically_normal().string());
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+    if (folder.empty() || folder == "/") return false;
+    return path == folder || path.rfind(folder + "/", 0) == 0;
+}
+
+std::string NoHomeProblem(const StartupFacts& facts) {
+    if (!facts.home) return "HOME is not set and XDG_DATA_HOME names no absolute folder";
+    if (facts.home->empty()) return "HOME is empty and XDG_DATA_HOME names no absolute folder";
+    return "HOME (" + *facts.home +
+           ") is not an absolute path and XDG_DATA_HOME names no absolute folder";
+}
+
+// $XDG_DATA_HOME when it is an absolute path; unset, empty or relative, ~/.local/share.
+std::optional<std::string> DataHome(const StartupFacts& facts) {
+    if (IsAbsoluteFolder(facts.xdgDataHome)) return *facts.xdgDataHome;
+    if (IsAbsoluteFolder(facts.home))
+        return WithoutTrailingSlash(*facts.home) + "/" + kDefaultDataHome;
+    return std::nullopt;
+}
+
+ScoreLocation InstalledScoreLocation(const StartupFacts& facts) {
+    const std::optional<std::string> dataHome = DataHome(facts);
+    ScoreLocation location;
+    if (!dataHome) {
+        location.problem = NoHomeProblem(facts);
+        return location;
+    }
+    location.folder = Normal(*dataHome + "/" + kGameDataFolderName);
+    location.path = location.folder + "/" + kScoreFileName;
+    location.tempPath = location.path + kTempSuffix;
+    if (location.tempPath.size() > kMaxPathBytes) {
+        location.problem = "the data folder's path is longer than the system allows (" +
+                           std::to_string(location.tempPath.size()) + " bytes)";
+    } else if (IsInside(location.folder, Normal(facts.installPrefix))) {
+        location.problem = location.folder + " is inside the game's installation (" +
+                           Normal(facts.installPrefix) + "), which the game never writes to";
+    }
+    return location;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+// One folder, readable by its owner only; one that is already there is fine.
+std::string MakeOneFolder(const std::string& path) {
+    if (mkdir(path.c_str(), S_IRWXU) == 0) return "";
+    const int error = errno;
+    if (error == EEXIST && IsFolder(path)) return "";
+    if (error == EEXIST) return path + " exists and is not a folder";
+    return "cannot make the folder " + path + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+ScoreLocation BesideExecutableScoreLocation() {
+    ScoreLocation location;
+    location.path = kBesideExecutableScorePath;
+    location.tempPath = location.path + kTempSuffix;
+    return location;
+}
+
+GameFolders ChooseGameFolders(const StartupFacts& facts) {
+    if (!facts.resourcesBesideExecutable && facts.installedResourcesFound) {
+        return GameFolders{facts.installedGameFolder, true, InstalledScoreLocation(facts)};
+    }
+    // Beside the executable, and also when no resources are found anywhere: the game then
+    // runs as it always did, and each missing asset says so when it is loaded.
+    return GameFolders{facts.executableFolder, false, BesideExecutableScoreLocation()};
+}
+
+StartupFacts GatherStartupFacts(const std::string& executableFolder) {
+    StartupFacts facts;
+    facts.executableFolder = executableFolder;
+    facts.resourcesBesideExecutable = IsFolder(executableFolder + "/resources");
+    facts.installedGameFolder =
+        Normal(executableFolder + "/" + VELKORA_GAME_FOLDER_FROM_EXECUTABLE) + "/";
+    facts.installedResourcesFound = IsFolder(facts.installedGameFolder + "resources");
+    facts.installPrefix = Normal(executableFolder + "/" + VELKORA_PREFIX_FROM_EXECUTABLE);
+    facts.xdgDataHome = Environment("XDG_DATA_HOME");
+    facts.home = Environment("HOME");
+    return facts;
+}
+
+std::string MakeScoreFolder(const ScoreLocation& location) {
+    if (location.folder.empty()) return "";
+    std::string path;
+    for (const fs::path& part : fs::path(location.folder)) {
+        if (part == "/") {
+            path = "/";
+            continue;
+        }
+        path = path == "/" ? path + part.string() : path + "/" + part.string();
+        if (IsFolder(path)) continue;
+        if (std::string problem = MakeOneFolder(path); !problem.empty()) return problem;
+    }
+    return "";
+}

@@ -1,0 +1,50 @@
+// Where the game's files are: the folder holding resources/ that the game runs in, and
+// where the best score is kept. Beside the executable (a build tree or a portable copy)
+// the best score lives in resources/ as always; an installed game keeps it in the
+// player's data folder ($XDG_DATA_HOME/velkora, else ~/.local/share/velkora) and never
+// writes under the installation.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct ScoreLocation {
+    std::string path;      // the best-score file
+    std::string tempPath;  // a new best is written here first, then renamed over `path`
+    std::string folder;    // made (with its parents) before a save; empty: nothing to make
+    // Why the best score cannot be kept anywhere (no usable home); empty when it can.
+    std::string problem;
+
+    bool Usable() const { return problem.empty(); }
+};
+
+// What start-up finds out about the machine; ChooseGameFolders decides from it alone.
+struct StartupFacts {
+    std::string executableFolder;            // absolute, as raylib gives it
+    bool resourcesBesideExecutable = false;  // <executableFolder>/resources is a folder
+    std::string installedGameFolder;         // where an install keeps resources/
+    bool installedResourcesFound = false;    // <installedGameFolder>/resources is a folder
+    std::string installPrefix;               // the installation's root; never written to
+    std::optional<std::string> xdgDataHome;  // none: the variable is unset
+    std::optional<std::string> home;
+};
+
+struct GameFolders {
+    std::string gameFolder;  // the working directory: every asset path starts in it
+    bool installed = false;
+    ScoreLocation score;
+};
+
+// resources/score.vlk beside the executable: the build tree's and a portable copy's.
+ScoreLocation BesideExecutableScoreLocation();
+
+// The folders for these facts. Pure: it reads no environment and touches no file.
+GameFolders ChooseGameFolders(const StartupFacts& facts);
+
+// The facts of this process: the executable's folder, the environment and which resources
+// folders exist.
+StartupFacts GatherStartupFacts(const std::string& executableFolder);
+
+// Makes the score's folder and any missing parents, each readable by its owner only.
+// Returns an empty string on success, else what went wrong, for the log.
+std::string MakeScoreFolder(const ScoreLocation& location);

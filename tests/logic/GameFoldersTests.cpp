@@ -1,0 +1,197 @@
+// Where the game runs from and keeps its best score: beside the executable in a build tree
+// or a portable copy, in the player's data folder when installed, and what every bad
+// XDG_DATA_HOME or HOME leads to. A best score that cannot be kept is shown but not saved,
+// with the reason in the log, and nothing else is touched.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FakeRaylib.hpp"
+#include "gameplay/GameFolders.hpp"
+#include "gameplay/HighScore.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+constexpr const char* kExe = "/opt/velkora/games/";
+constexpr const char* kData = "/opt/velkora/share/games/velkora/";
+constexpr const char* kPrefix = "/opt/velkora";
+constexpr std::size_t kLongestPath = 4095;
+
+StartupFacts Installed(std::optional<std::string> xdg, std::optional<std::string> home) {
+    StartupFacts facts;
+    facts.executableFolder = kExe;
+    facts.installedGameFolder = kData;
+    facts.installedResourcesFound = true;
+    facts.installPrefix = kPrefix;
+    facts.xdgDataHome = std::move(xdg);
+    facts.home = std::move(home);
+    return facts;
+}
+
+// An XDG_DATA_HOME whose score path ("<it>/velkora/score.vlk.tmp") has exactly `bytes` bytes.
+std::string DataHomeForTempPathOf(std::size_t bytes) {
+    const std::string tail = "/velkora/score.vlk.tmp";
+    return "/" + std::string(bytes - tail.size() - 1, 'x');
+}
+
+TEST(GameFolders, EachStartChoosesItsGameFolderAndItsScoreFile) {
+    struct Case {
+        const char* name;
+        StartupFacts facts;
+        std::string gameFolder;
+        bool installed;
+        std::string scorePath;  // empty: no usable place
+        std::string problemMentions;
+    };
+    StartupFacts buildTree;
+    buildTree.executableFolder = "/src/build/";
+    buildTree.resourcesBesideExecutable = true;
+    buildTree.xdgDataHome = "/home/p/xdg";
+    buildTree.home = "/home/p";
+    StartupFacts portableInsideAnInstall = Installed("/home/p/xdg", "/home/p");
+    portableInsideAnInstall.resourcesBesideExecutable = true;
+    StartupFacts nothingFound = Installed("/home/p/xdg", "/home/p");
+    nothingFound.installedResourcesFound = false;
+    const std::string atLimit = DataHomeForTempPathOf(kLongestPath);
+    const std::string overLimit = DataHomeForTempPathOf(kLongestPath + 1);
+
+    const std::vector<Case> cases = {
+        {"build tree", buildTree, "/src/build/", false, "resources/score.vlk", ""},
+        {"resources beside the executable win over an install", portableInsideAnInstall, kExe,
+         false, "resources/score.vlk", ""},
+        {"no resources anywhere: beside the executable, as always", nothingFound, kExe, false,
+         "resources/score.vlk", ""},
+        {"installed, XDG_DATA_HOME set", Installed("/home/p/xdg", "/home/p"), kData, true,
+         "/home/p/xdg/velkora/score.vlk", ""},
+        {"installed, XDG_DATA_HOME untidy", Installed("/home/p//xdg/./", "/home/p"), kData, true,
+         "/home/p/xdg/velkora/score.vlk", ""},
+        {"XDG_DATA_HOME unset", Installed(std::nullopt, "/home/p"), kData, true,
+         "/home/p/.local/share/velkora/score.vlk", ""},
+        {"XDG_DATA_HOME empty", Installed("", "/home/p/"), kData, true,
+         "/home/p/.local/share/velkora/score.vlk", ""},
+        {"XDG_DATA_HOME relative", Installed("data", "/home/p"), kData, true,
+         "/home/p/.local/share/velkora/score.vlk", ""},
+        {"HOME unset, XDG_DATA_HOME set", Installed("/srv/p", std::nullopt), kData, true,
+         "/srv/p/velkora/score.vlk", ""},
+        {"HOME unset, XDG_DATA_HOME unset", Installed(std::nullopt, std::nullopt), kData, true, "",
+         "HOME is not set"},
+        {"HOME unset, XDG_DATA_HOME relative", Installed("data", std::nullopt), kData, true, "",
+         "HOME is not set"},
+        {"HOME empty", Installed(std::nullopt, ""), kData, true, "", "HOME is empty"},
+        {"HOME relative", Installed(std::nullopt, "home/p"), kData, true, "",
+         "not an absolute path"},
+        {"the longest path the system opens", Installed(atLimit, "/home/p"), kData, true,
+         atLimit + "/velkora/score.vlk", ""},
+        {"one byte longer", Installed(overLimit, "/home/p"), kData, true, "", "longer"},
+        {"XDG_DATA_HOME inside the installation", Installed("/opt/velkora/share", "/home/p"), kData,
+         true, "", "inside the game's installation"},
+        {"HOME inside the installation", Installed(std::nullopt, "/opt/velkora/root"), kData, true,
+         "", "inside the game's installation"},
+        {"a sibling of the installation is not inside it", Installed("/opt/velkora2", "/home/p"),
+         kData, true, "/opt/velkora2/velkora/score.vlk", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameFolders folders = ChooseGameFolders(c.facts);
+        EXPECT_EQ(folders.gameFolder, c.gameFolder);
+        EXPECT_EQ(folders.installed, c.installed);
+        EXPECT_EQ(folders.score.Usable(), !c.scorePath.empty()) << folders.score.problem;
+        if (folders.score.Usable()) {
+            EXPECT_EQ(folders.score.path, c.scorePath);
+            EXPECT_EQ(folders.score.tempPath, c.scorePath + ".tmp");
+        } else {
+            EXPECT_NE(folders.score.problem.find(c.problemMentions), std::string::npos)
+                << folders.score.problem;
+        }
+    }
+}
+
+// Runs UpdateBestScore on a chosen location: the score file itself lives on the fake
+// raylib's in-memory disk, the folders on the real one, in a private temporary folder.
+class InstalledBestScoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::Reset();
+        kept = GetBestScoreLocation();
+        root = fs::temp_directory_path() /
+               ("velkora-folders-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override {
+        SetBestScoreLocation(kept);
+        fs::remove_all(root);
+    }
+    static ScoreLocation LocationIn(const std::string& dataHome) {
+        return ChooseGameFolders(Installed(dataHome, "/home/p")).score;
+    }
+
+    ScoreLocation kept;
+    fs::path root;
+};
+
+TEST_F(InstalledBestScoreTest, TheFirstBestMakesTheDataFolderForItsOwnerAlone) {
+    const std::string dataHome = (root / "new" / "share").string();
+    SetBestScoreLocation(LocationIn(dataHome));
+
+    const BestScoreUpdate update = UpdateBestScore(120);
+
+    EXPECT_TRUE(update.saved);
+    EXPECT_EQ(fake::state().files[dataHome + "/velkora/score.vlk"], (Bytes{0x78, 0, 0, 0}));
+    for (const fs::path& made :
+         {root / "new", root / "new" / "share", root / "new/share/velkora"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
+    EXPECT_TRUE(fake::state().warnings.empty());
+}
+
+TEST_F(InstalledBestScoreTest, ABestThatCannotBeKeptIsShownNotSavedAndTheLogSaysWhy) {
+    const fs::path file = root / "a-file";
+    std::ofstream(file) << "a player's own file";
+    struct Case {
+        const char* name;
+        ScoreLocation location;
+        std::string logMentions;
+    };
+    const std::vector<Case> cases = {
+        {"XDG_DATA_HOME is a file", LocationIn(file.string()), "a-file exists and is not a folder"},
+        // /proc takes no new folders, even from root.
+        {"XDG_DATA_HOME is a folder no one may write", LocationIn("/proc/velkora-test"),
+         "cannot make the folder /proc/velkora-test"},
+        {"no home", ChooseGameFolders(Installed(std::nullopt, std::nullopt)).score,
+         "HOME is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Reset();
+        SetBestScoreLocation(c.location);
+
+        const BestScoreUpdate update = UpdateBestScore(120);
+
+        EXPECT_EQ(update.best, 120);
+        EXPECT_TRUE(update.isNewHighScore);
+        EXPECT_FALSE(update.saved);
+        EXPECT_TRUE(fake::state().writeLog.empty());
+        ASSERT_EQ(fake::state().warnings.size(), 1u);
+        EXPECT_NE(fake::state().warnings[0].find(c.logMentions), std::string::npos)
+            << fake::state().warnings[0];
+    }
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "a player's own file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# The installed game, as a player starts it: installed with `cmake --install` into a
+# temporary prefix, started from another folder with a temporary HOME. It reaches the main
+# menu with its pictures and font, plays a run to a best score, keeps that best in
+# $HOME/.local/share/velkora/score.vlk, ends with 0 on ESC, and changes nothing under the
+# prefix.
+# Usage: test_installed_game.sh EXECUTABLE RESOURCES BUILD_DIR
+source "$(dirname "$0")/../e2e/e2e_lib.sh" "$1" "$2"
+source "$(dirname "$0")/../e2e/run_screens.sh"
+build="$3"
+
+prefix="$e2e_dir/prefix"
+cmake --install "$build" --prefix "$prefix" >"$e2e_dir/install.log" 2>&1 ||
+  { cat "$e2e_dir/install.log" >&2; fail "cmake --install failed"; }
+e2e_game="$prefix/games/velkora"
+[ -x "$e2e_game" ] || fail "no executable at $e2e_game"
+[ ! -e "$prefix/share/games/velkora/resources/score.vlk" ] || fail "a best-score file was installed"
+if ldd "$e2e_game" | grep -q 'not found'; then fail "the installed game misses libraries"; fi
+
+snapshot() {
+  (cd "$prefix" && find . -printf '%p %y %m %s %T@\n' | sort &&
+    find . -type f -exec md5sum {} + | sort)
+}
+snapshot >"$e2e_dir/prefix.before"
+
+export HOME="$e2e_dir/home"
+mkdir -p "$HOME"
+unset XDG_DATA_HOME
+best="$HOME/.local/share/velkora/score.vlk"
+
+# One run: circle left and fire until a missile runs out of fuel (10 points), then slow
+# and straight until the missiles catch the fighter; ESC ends the game. Sets new_best when
+# the game-over screen shows a new best score.
+play_one_run() {
+  start_and_begin_play
+  grep -q 'FILEIO: \[resources/Font.ttf\] File loaded successfully' "$e2e_log" ||
+    fail "the installed game did not load its font"
+  grep 'FILEIO:.*Failed' "$e2e_log" && fail "the installed game could not load some of its files"
+  key_down a
+  button_down 1
+  wait_for_screen 60 "no missile was dodged while circling" score_message_shows
+  key_up a
+  button_up 1
+  key_down s
+  wait_for_screen 120 "missiles did not end the run" game_over_shows
+  key_up s
+  wait_for_screen 8 "the game-over headline did not show" any_headline
+  keep_shot "$e2e_last_shot" installed_game_over
+  new_best=no
+  if new_best_headline "$e2e_last_shot"; then new_best=yes; fi
+  hold_key Escape
+  wait_for_exit 10
+  [ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+}
+
+# A missile crossing the message band can pass for a dodge: a run that really scored
+# nothing shows the plain headline and saves nothing, and is played again.
+for attempt in 1 2 3; do
+  play_one_run
+  [ "$new_best" = yes ] && break
+  echo "run $attempt scored nothing; playing again"
+  [ ! -e "$best" ] || fail "a run that scored nothing saved a best score"
+done
+[ "$new_best" = yes ] || fail "three runs showed no new best"
+
+[ -f "$best" ] || fail "no best score under HOME: $(find "$HOME" 2>/dev/null)"
+[ "$(stat -c %s "$best")" = 4 ] || fail "the kept best is not 4 bytes"
+value=$(od -An -t d4 "$best" | tr -d ' ')
+[ "$value" -gt 0 ] || fail "the kept best is $value"
+[ "$(stat -c %a "$(dirname "$best")")" = 700 ] || fail "the score folder is not the player's own"
+[ "$(find "$HOME/.local/share" -type f)" = "$best" ] ||
+  fail "other files in the data folder: $(find "$HOME/.local/share" -type f)"
+snapshot >"$e2e_dir/prefix.after"
+diff "$e2e_dir/prefix.before" "$e2e_dir/prefix.after" >&2 || fail "the prefix changed"
+echo "best score $value kept in \$HOME/.local/share/velkora/score.vlk"
+pass
