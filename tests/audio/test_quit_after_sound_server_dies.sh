@@ -5,6 +5,11 @@
 # then the game starts again with the server still gone and quits as promptly.
 source "$(dirname "$0")/audio_lib.sh" "$@"
 
+# What ended the game after ESC: the sound device closing, or the game giving up on it.
+how_it_ended() {
+  if grep -q "did not close within" "$e2e_log"; then echo "gave up on the sound device"; else echo "the sound device closed"; fi
+}
+
 # The picture keeps changing (clouds drift in the menu, the sky scrolls in play): the game
 # still presents frames. $1 is a screenshot taken earlier, under a name of its own.
 frames_go_on() {
@@ -30,7 +35,7 @@ wait_for_sky
 kill_sound_server
 frames_go_on "$(screenshot menu_server_killed)" menu_without_server
 quit_promptly "in the menu after the sound server died"
-echo "menu: quit ${quit_seconds} s after ESC"
+echo "menu: quit ${quit_seconds} s after ESC ($(how_it_ended))"
 
 echo "--- the server dies in the middle of a run"
 start_sound_server
@@ -50,12 +55,12 @@ score_line_shows "$shot" || game_over_shows "$shot" || fail "play did not go on 
 button_up 1
 key_up a
 quit_promptly "during a run after the sound server died"
-echo "run: quit ${quit_seconds} s after ESC"
+echo "run: quit ${quit_seconds} s after ESC ($(how_it_ended))"
 
 echo "--- the game starts with no sound server at all"
 start_game
 wait_for_sky
 grep -q -E 'Backend: +miniaudio [|] PulseAudio' "$e2e_log" && fail "the game found a sound server that was killed"
 quit_promptly "with no sound server"
-echo "no server: quit ${quit_seconds} s after ESC"
+echo "no server: quit ${quit_seconds} s after ESC ($(how_it_ended))"
 pass
