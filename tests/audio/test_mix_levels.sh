@@ -45,9 +45,8 @@ until [ "$(recorded_seconds play)" -ge "$play_seconds" ]; do
   sleep 0.1
 done
 stop_recording play
-shot=$(screenshot)
-keep_shot "$shot" mix_play_end
-score_line_shows "$shot" || fail "the recorded stretch of play did not stay in play (lost every life?)"
+wait_for_screen 5 "the recorded stretch of play did not stay in play (every life lost?)" score_line_shows
+keep_shot "$e2e_last_shot" mix_play_end
 release_all
 quit_promptly "at the end of the run"
 stop_recording whole
