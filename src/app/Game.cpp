@@ -2,7 +2,13 @@
 
 #include <raymath.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "assets/Assets.hpp"
 #include "frontend/CreditScene.hpp"
@@ -21,6 +27,8 @@ Vector2 mouseDelta{0.0f, 0.0f};
 namespace {
 
 constexpr int kTargetFps = 60;
+// How long quitting waits for the sound device to close before it gives up on it.
+constexpr std::chrono::milliseconds kAudioCloseLimit{2000};
 
 // Scene switches look the scene up when they run, not when they are made.
 std::function<void()> GoTo(const char* sceneName) {
@@ -104,7 +112,7 @@ void DrawFrame() {
     PresentThroughShader();
 }
 
-void ShutdownGame() {
+void ReleaseGame() {
     if (currentScene) currentScene->OnSceneExit(nullptr);
     // Nothing may reach a scene through this pointer while the scenes are deleted.
     currentScene = nullptr;
@@ -113,7 +121,44 @@ void ShutdownGame() {
     cloudGenerator.reset();
     cameraObject.reset();
     UnloadAssets();
+}
+
+void ShutdownGame() {
+    ReleaseGame();
     CloseAudioDevice();
+}
+
+bool RunWithWatchdog(const std::function<void()>& work, std::chrono::milliseconds limit,
+                     const std::function<void()>& onOverrun) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool overran = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (finished.wait_for(lock, limit, [&] { return done; })) return;
+        overran = true;
+        lock.unlock();
+        onOverrun();
+    });
+    work();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    return !overran;
+}
+
+void CloseAudioDeviceOrGiveUp() {
+    RunWithWatchdog(CloseAudioDevice, kAudioCloseLimit, [] {
+        TraceLog(LOG_WARNING,
+                 "AUDIO: The sound device did not close within %d ms; quitting without it",
+                 static_cast<int>(kAudioCloseLimit.count()));
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
 }
 
 int RunGame() {
@@ -124,7 +169,13 @@ int RunGame() {
         DrawFrame();
         EndDrawing();
     }
-    ShutdownGame();
+    // Closing the sound device waits forever when the sound server went away under the
+    // game (miniaudio waits on a PulseAudio connection that no longer answers). So the
+    // window goes first, and the player sees the game end at once; then the device gets two
+    // seconds, after which the process ends without it: the best score was saved at game
+    // over and every asset is released by then.
+    ReleaseGame();
     CloseWindow();
+    CloseAudioDeviceOrGiveUp();
     return 0;
 }

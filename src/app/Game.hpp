@@ -4,6 +4,8 @@
 
 #include <raylib.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "effects/Clouds.hpp"
@@ -22,9 +24,21 @@ void UpdateFrame();
 // Composes the frame in the render texture and presents it through the retro shader.
 // Must run between BeginDrawing and EndDrawing.
 void DrawFrame();
-// Leaves the current scene and releases everything InitGame made; the window stays open.
+// Leaves the current scene and releases the scenes, the camera, the clouds and the assets;
+// the window and the sound device stay open.
+void ReleaseGame();
+// ReleaseGame, then closes the sound device; the window stays open.
 void ShutdownGame();
 
+// Runs work on the calling thread. If it has not returned within limit, onOverrun runs on
+// another thread (and may end the process); work is left to finish, or not, on its own.
+// Returns false when onOverrun ran. Never waits longer than work takes.
+bool RunWithWatchdog(const std::function<void()>& work, std::chrono::milliseconds limit,
+                     const std::function<void()>& onOverrun);
+// Closes the sound device; if that has not returned within two seconds, logs a warning
+// and ends the process with status 0.
+void CloseAudioDeviceOrGiveUp();
+
 // The whole program: start-up, the loop until the window closes or the player quits,
-// shutdown. Returns the process exit code.
+// shutdown (the window closes before the sound device). Returns the process exit code.
 int RunGame();

@@ -273,9 +273,9 @@ TEST(MainLoop, AssetsAreReleasedBeforeTheAudioDeviceAndTheWindowClose) {
     fake::state().closeAfterFrames = 1;
     RunGame();
     const std::vector<std::string>& log = fake::state().lifecycle;
-    const auto closing = std::find(log.begin(), log.end(), "CloseAudioDevice");
+    const auto closing = std::find(log.begin(), log.end(), "CloseWindow");
     EXPECT_EQ(std::vector<std::string>(closing, log.end()),
-              (std::vector<std::string>{"CloseAudioDevice", "CloseWindow"}));
+              (std::vector<std::string>{"CloseWindow", "CloseAudioDevice"}));
     auto startsWith = [](const char* prefix) {
         return [prefix](const std::string& entry) { return entry.rfind(prefix, 0) == 0; };
     };

@@ -11,10 +11,14 @@ namespace {
 
 constexpr double kEngineSeconds = 2.0;
 constexpr double kEngineCrossfadeSeconds = 0.25;
-constexpr float kEnginePeak = 0.3f;
+// The loops play all through a run, under the music and every effect: they sit low.
+constexpr float kEnginePeak = 0.06f;
 constexpr int kShotsPerLoop = 8;
 constexpr double kShotSeconds = 0.05;
-constexpr float kGunPeak = 0.7f;
+constexpr float kGunPeak = 0.11f;
+// The shots are saturated: their cracks are rounded off, so the gun keeps its body at a
+// low peak.
+constexpr float kGunDrive = 2.0f;
 
 // Full level from the first sample to the last.
 Voice SteadyVoice(Waveform wave, float hz, double seconds, float gain) {
@@ -93,6 +97,9 @@ Samples MakeGunLoop() {
         // A shot's ring-out that runs past the loop's end sounds under the first shot.
         MixIntoLoop(loop, GunShot(rng, 70 + static_cast<uint32_t>(i)), shotLength * i);
     }
+    NormalizePeak(loop, 1.0f);
+    const float scale = std::tanh(kGunDrive);
+    for (float& s : loop) s = std::tanh(kGunDrive * s) / scale;
     NormalizePeak(loop, kGunPeak);
     return loop;
 }

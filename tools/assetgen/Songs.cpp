@@ -10,8 +10,11 @@
 
 namespace {
 
-// The music sits well under the effects, which peak at 0.8.
-constexpr float kMusicPeak = 0.42f;
+// The menu theme plays alone and is levelled to sound as loud as a stretch of play; the
+// combat music sits low, under the gun, the engine and the effects, so that all of them
+// at once stay under full scale.
+constexpr float kMenuMusicPeak = 0.33f;
+constexpr float kCombatMusicPeak = 0.11f;
 
 // 44100 × 60 / (84 × 4) and 44100 × 60 / (140 × 4): whole samples per sixteenth note.
 constexpr int kMenuSamplesPerStep = 7875;
@@ -335,9 +338,9 @@ Song CombatSong() {
 }  // namespace
 
 StereoSamples MakeMenuMusic() {
-    return RenderSongLoop(MenuSong(), kMusicPeak);
+    return RenderSongLoop(MenuSong(), kMenuMusicPeak);
 }
 
 StereoSamples MakeCombatMusic() {
-    return RenderSongLoop(CombatSong(), kMusicPeak);
+    return RenderSongLoop(CombatSong(), kCombatMusicPeak);
 }

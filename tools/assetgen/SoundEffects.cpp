@@ -2,21 +2,42 @@
 #include "SoundEffects.hpp"
 
 #include <array>
+#include <cmath>
+#include <utility>
 
 #include "Patches.hpp"
 
 namespace {
 
-// Effects peak 2 dB under full scale: loud and clear, with room for the encoder.
-constexpr float kEffectPeak = 0.8f;
+// Levels are set for the mix, not for each sound alone: raylib adds up everything that
+// plays, and the loudest moment of a run (gun, engine, combat music, a missile launch, a
+// hit and an explosion at once) must stay under -1 dBFS.
+// Effects that come one at a time over the loops.
+constexpr float kEffectPeak = 0.45f;
+// The impacts that pile up in a fight (missile hits and launches, explosions, bullets on
+// armour): low peaks, saturated so they keep their punch.
+constexpr float kImpactPeak = 0.22f;
+constexpr float kBulletImpactPeak = 0.16f;
+constexpr float kImpactDrive = 2.5f;
 // Sounds that repeat quickly (the proximity beep, the UI click) and the dense square-wave
 // signals, which sound much louder than their peak suggests, sit lower.
-constexpr float kQuietPeak = 0.55f;
+constexpr float kQuietPeak = 0.2f;
+// The missile warning, a square-wave siren every few seconds of a run, lower still.
+constexpr float kAlertPeak = 0.12f;
 
 Samples Finish(Samples samples, float peak = kEffectPeak) {
     FadeEdges(samples, 0.001f, 0.02f);
     NormalizePeak(samples, peak);
     return samples;
+}
+
+// tanh saturation rounds off the first crack of an impact, so its body sits louder under
+// the same peak.
+Samples FinishImpact(Samples samples, float peak = kImpactPeak) {
+    NormalizePeak(samples, 1.0f);
+    const float scale = std::tanh(kImpactDrive);
+    for (float& s : samples) s = std::tanh(kImpactDrive * s) / scale;
+    return Finish(std::move(samples), peak);
 }
 
 // A burst of noise closing down from bright to dull over a low thump: every explosion.
@@ -50,7 +71,7 @@ Samples Hit() {
                              1200.0f, 100.0f),
                     7),
              0.04);
-    return Finish(out);
+    return FinishImpact(out);
 }
 
 // The run begins: a bright rising arpeggio with a soft whoosh under it.
@@ -114,7 +135,7 @@ Samples Launched() {
         Filtered(Glide(Waveform::Saw, 0.7f, 70.0f, 110.0f, Shape(0.05f, 0.2f, 0.6f, 0.5f), 0.35f),
                  400.0f, 600.0f),
         0.02);
-    return Finish(out);
+    return FinishImpact(out);
 }
 
 Samples BoomSmall() {
@@ -124,7 +145,7 @@ Samples BoomSmall() {
              Filtered(Glide(Waveform::Noise, 0.25f, 200.0f, 120.0f, Strike(0.25f), 0.3f), 1500.0f,
                       400.0f),
              0.02);
-    return Finish(out);
+    return FinishImpact(out);
 }
 
 // Missile warning: two alternating tones, high-low-high-low.
@@ -136,7 +157,7 @@ Samples Alert() {
                            Shape(0.004f, 0.02f, 0.9f, 0.015f), 0.6f);
         AddVoice(out, Filtered(tone, 3000.0f, 3000.0f), 0.15 * i);
     }
-    return Finish(out, kQuietPeak);
+    return Finish(out, kAlertPeak);
 }
 
 // The proximity blip repeats up to five times a second, so it is over in 80 ms.
@@ -177,7 +198,7 @@ Samples LargeExplosion() {
         Filtered(Glide(Waveform::Noise, 0.2f, 150.0f, 60.0f, Shape(0.01f, 0.3f, 0.6f, 1.3f), 0.4f),
                  1500.0f, 300.0f),
         0.05);
-    return Finish(out);
+    return FinishImpact(out);
 }
 
 // A decoy flare: a pop as it is fired, then the hiss and fizz of it burning.
@@ -221,7 +242,7 @@ Samples TargetDestroyed() {
              Filtered(Glide(Waveform::Saw, 0.8f, 90.0f, 40.0f, Shape(0.3f, 0.3f, 0.6f, 1.0f), 0.2f),
                       300.0f, 200.0f),
              0.2);
-    return Finish(out);
+    return FinishImpact(out);
 }
 
 // The final score counts up for two seconds: twenty ticks a second, climbing in pitch,
@@ -297,7 +318,7 @@ Samples TargetHit(int variant) {
                     41 + static_cast<uint32_t>(variant)),
              0.0);
     AddVoice(out, Glide(Waveform::Sine, 0.08f, 160.0f, 90.0f, Strike(0.08f), 0.5f), 0.0);
-    return Finish(out);
+    return FinishImpact(out, kBulletImpactPeak);
 }
 
 Samples Click() {
