@@ -231,19 +231,29 @@ region_near() {
     [ $((b > want_b ? b - want_b : want_b - b)) -le "$tolerance" ]
 }
 
+# Screenshots during a wait: quick ones at first, for what follows a press within moments,
+# then fewer, so a long wait leaves the software-rendered game its CPU. Every screen a test
+# waits for stays up for a second or more.
+e2e_quick_poll_ms=2000
+e2e_quick_poll_pause=0.05
+e2e_slow_poll_pause=0.3
+
 # wait_for_screen SECONDS DESCRIPTION PREDICATE [ARGS...]: takes screenshots until
 # PREDICATE SHOT ARGS... succeeds or the (scaled) deadline passes, then fails the test
 # with DESCRIPTION. The last screenshot's path is left in e2e_last_shot.
 wait_for_screen() {
-  local seconds="$1" description="$2" deadline
+  local seconds="$1" description="$2" deadline started pause
   shift 2
   deadline=$(deadline_in "$seconds")
+  started=$(now_ms)
   while :; do
     kill -0 "$e2e_pid" 2>/dev/null || fail "the game ended while waiting: $description"
     e2e_last_shot=$(screenshot)
     "$@" "$e2e_last_shot" && return 0
     [ "$(now_ms)" -lt "$deadline" ] || break
-    sleep 0.05
+    pause=$e2e_quick_poll_pause
+    [ $(($(now_ms) - started)) -lt "$e2e_quick_poll_ms" ] || pause=$e2e_slow_poll_pause
+    sleep "$pause"
   done
   keep_shot "$e2e_last_shot" "timed_out"
   game_backtrace >&2

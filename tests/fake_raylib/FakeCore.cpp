@@ -42,6 +42,10 @@ bool Readable(const std::string& path) {
     return state().files.count(path) > 0 && state().failReads.count(path) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+    return state().folders.count(path) > 0;
+}
+
 // The value a GetRandomValue call hands back, and who chose it.
 int DrawRandomValue(int min, int max, const char** source) {
     fake::State& s = state();
@@ -49,6 +53,13 @@ int DrawRandomValue(int min, int max, const char** source) {
         *source = "scripted";
         const int value = s.randomValues.front();
         s.randomValues.pop_front();
+        return value;
+    }
+    const auto scripted = s.randomValuesFor.find({min, max});
+    if (scripted != s.randomValuesFor.end() && !scripted->second.empty()) {
+        *source = "range-scripted";
+        const int value = scripted->second.front();
+        scripted->second.pop_front();
         return value;
     }
     if (s.randomProvider) {
@@ -79,10 +90,13 @@ void CloseWindow(void) {
     ledger::Get().windowClosed = true;
     ledger::Lifecycle("CloseWindow");
 }
+// raylib's default exit key is ESC: once a poll has seen it down, the window asks to
+// close, and keeps asking after the key is let go.
 bool WindowShouldClose(void) {
     const fake::State& s = state();
+    if (s.keysDown.count(KEY_ESCAPE) > 0) ledger::Get().exitKeySeen = true;
     const bool closeTime = s.closeAfterFrames >= 0 && s.framesPresented >= s.closeAfterFrames;
-    return s.windowShouldClose || closeTime;
+    return s.windowShouldClose || closeTime || ledger::Get().exitKeySeen;
 }
 int GetScreenWidth(void) {
     return ledger::Get().screenWidth;
@@ -201,7 +215,7 @@ void UnloadFileData(unsigned char* data) {
 bool SaveFileData(const char* fileName, void* data, int dataSize) {
     if (!fileName) return false;
     CrashIfDue(std::string("SaveFileData ") + fileName, data, dataSize, fileName);
-    const bool ok = state().failWrites.count(fileName) == 0;
+    const bool ok = state().failWrites.count(fileName) == 0 && !IsFolder(fileName);
     LogFile(std::string("SaveFileData ") + fileName, ok);
     if (!ok) return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -209,17 +223,19 @@ bool SaveFileData(const char* fileName, void* data, int dataSize) {
     state().writeLog.push_back(fileName);
     return true;
 }
+// True for a folder too, as with raylib.
 bool FileExists(const char* fileName) {
-    return fileName && state().files.count(fileName) > 0;
+    return fileName && (state().files.count(fileName) > 0 || IsFolder(fileName));
 }
 // 0 on success, -1 when the file does not exist or cannot be renamed. As POSIX rename()
-// (which raylib calls), an existing destination is replaced.
+// (which raylib calls), an existing file at the destination is replaced; a folder there
+// makes the rename fail. Only files are renamed here.
 int FileRename(const char* fileName, const char* fileRename) {
     const std::string from = fileName ? fileName : "";
     const std::string to = fileRename ? fileRename : "";
     CrashIfDue("FileRename " + from + " " + to);
-    const bool ok = FileExists(fileName) && fileRename && state().failRenames.count(from) == 0 &&
-                    state().failRenames.count(to) == 0;
+    const bool ok = state().files.count(from) > 0 && fileRename && !IsFolder(to) &&
+                    state().failRenames.count(from) == 0 && state().failRenames.count(to) == 0;
     LogFile("FileRename " + from + " " + to, ok);
     if (!ok) return -1;
     if (from != to) {
@@ -228,12 +244,15 @@ int FileRename(const char* fileName, const char* fileRename) {
     }
     return 0;
 }
-// 0 on success, -1 when the file does not exist.
+// 0 on success, -1 when the file does not exist. As remove(), an empty folder goes too.
 int FileRemove(const char* fileName) {
     CrashIfDue(std::string("FileRemove ") + (fileName ? fileName : ""));
     const bool ok = FileExists(fileName);
     LogFile(std::string("FileRemove ") + (fileName ? fileName : ""), ok);
-    if (ok) state().files.erase(fileName);
+    if (ok) {
+        state().files.erase(fileName);
+        state().folders.erase(fileName);
+    }
     return ok ? 0 : -1;
 }
 // 0 when the file does not exist or cannot be opened.

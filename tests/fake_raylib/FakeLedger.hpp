@@ -30,6 +30,8 @@ struct Ledger {
     std::set<const void*> releasedAudio;
     bool windowClosed = false;
     bool audioClosed = false;
+    // The exit key was seen down at a poll: the window asks to close from then on.
+    bool exitKeySeen = false;
 
     // Input as the previous frame saw it, and taps to let go at the next poll.
     std::set<int> keysBefore, buttonsBefore;

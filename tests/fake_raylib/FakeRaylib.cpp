@@ -17,6 +17,8 @@ State g_state;
 // previous one, then the events since arrive (here: taps let go, then the frame script).
 void PollInput() {
     ledger::Ledger& ledger = ledger::Get();
+    // raylib checks its exit key while it polls, so even a tap of ESC is seen.
+    if (g_state.keysDown.count(KEY_ESCAPE) > 0) ledger.exitKeySeen = true;
     ledger.keysBefore = g_state.keysDown;
     ledger.buttonsBefore = g_state.buttonsDown;
     ledger.mouseBefore = g_state.mousePosition;

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fake {
@@ -98,16 +99,20 @@ struct State {
     // input it gives is what that frame sees. Lets a whole RunGame() be played.
     std::function<void(int frame)> frameScript;
 
-    // GetRandomValue pops scripted values first, then asks randomProvider, then falls back
-    // to a fixed sequence inside the asked range. The provider is given the range with
-    // min <= max, as raylib orders it. Every call is recorded as asked; a scripted or
-    // provided value outside the range fails the test (and is clamped into it).
+    // GetRandomValue pops scripted values first, then the values scripted for the asked
+    // range (randomValuesFor[{min, max}], with min <= max), then asks randomProvider, then
+    // falls back to a fixed sequence inside the asked range. Scripting by range leaves the
+    // order of independent draws free. The provider is given the range with min <= max, as
+    // raylib orders it. Every call is recorded as asked; a scripted or provided value
+    // outside the range fails the test (and is clamped into it).
     std::deque<int> randomValues;
+    std::map<std::pair<int, int>, std::deque<int>> randomValuesFor;
     std::function<int(int min, int max)> randomProvider;
     std::vector<RandomCall> randomCalls;
     unsigned randomSeed = 12345;
 
-    // Window.
+    // Window. As with raylib's default exit key, ESC seen down at a poll makes
+    // WindowShouldClose true from then on.
     bool windowOpen = false;
     bool windowShouldClose = false;
     int closeAfterFrames =
@@ -121,7 +126,10 @@ struct State {
     // Files in memory, for LoadFileData, SaveFileData, FileExists, FileRename, FileRemove
     // and GetFileLength. A path in failReads cannot be read, one in failWrites cannot be
     // written (its old bytes stay), and a rename from or to a path in failRenames fails.
+    // A path in folders is a folder: it exists, but holds no data, cannot be written, and
+    // nothing can be renamed over it.
     std::map<std::string, std::vector<unsigned char>> files;
+    std::set<std::string> folders;
     std::set<std::string> failReads, failWrites, failRenames;
     std::vector<std::string> writeLog;  // paths SaveFileData wrote, in order
     // Every read, write, rename and remove in call order: "LoadFileData score.vlk",

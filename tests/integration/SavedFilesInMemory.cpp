@@ -13,24 +13,28 @@ namespace {
 std::map<std::string, FileBytes> savedFiles;
 
 // raylib frees loaded data with its own allocator, so hand it a copy made with MemAlloc.
+// As raylib, an empty file gives no data at all.
 unsigned char* CopyForRaylib(const FileBytes& bytes, int* dataSize) {
-    *dataSize = static_cast<int>(bytes.size());
+    if (bytes.empty()) return nullptr;
     auto* data = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned>(bytes.size())));
-    if (data != nullptr && !bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    if (data == nullptr) return nullptr;
+    std::memcpy(data, bytes.data(), bytes.size());
+    *dataSize = static_cast<int>(bytes.size());
     return data;
 }
 
 // Read at the file's own size into one block, as raylib does: a buffer grown while reading
 // would leave megabyte blocks, partly never written, in the C heap of the process measured.
+// As raylib, an empty file gives no data at all.
 unsigned char* ReadWholeFile(const char* fileName, int* dataSize) {
     std::ifstream file(fileName, std::ios::binary | std::ios::ate);
     if (!file) return nullptr;
     const std::streamoff size = file.tellg();
-    if (size < 0 || size > std::numeric_limits<int>::max()) return nullptr;
+    if (size <= 0 || size > std::numeric_limits<int>::max()) return nullptr;
     auto* data = static_cast<unsigned char*>(MemAlloc(static_cast<unsigned>(size)));
-    if (data == nullptr && size > 0) return nullptr;
+    if (data == nullptr) return nullptr;
     file.seekg(0);
-    if (size > 0 && !file.read(reinterpret_cast<char*>(data), size)) {
+    if (!file.read(reinterpret_cast<char*>(data), size)) {
         MemFree(data);
         return nullptr;
     }

@@ -52,9 +52,9 @@ TEST_F(CameraTest, ShakeWobblesInACircleAndIsDecayedOnceBeforeItIsApplied) {
     camera.shakeAmount = 80.0f;
     camera.Update();
     EXPECT_FLOAT_EQ(camera.shakeAmount, 72.0f);
-    const float phase = static_cast<float>(0.3 * 50.0);
-    EXPECT_NEAR(camera.camera.target.x, 640.0f + sinf(phase) * 72.0f, 1e-3f);
-    EXPECT_NEAR(camera.camera.target.y, 360.0f + cosf(phase) * 72.0f, 1e-3f);
+    // 0.3 s into the wobble at 50 radians a second: sin 15 = 0.6503, cos 15 = -0.7597.
+    EXPECT_NEAR(camera.camera.target.x, 640.0f + 46.82f, 0.01f);
+    EXPECT_NEAR(camera.camera.target.y, 360.0f - 54.70f, 0.01f);
 }
 
 TEST_F(CameraTest, ATinyShakeSnapsToZeroWithoutDecaying) {

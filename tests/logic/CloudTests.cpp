@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kSpawnRadius = 5000;  // clouds scatter up to this far from the centre
+
 class CloudTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -15,11 +17,19 @@ protected:
         textures[2] = LoadTexture("resources/cloud3.png");
     }
 
+    // Each cloud's draws, by their ranges: the angle, the distance from the scatter centre,
+    // which of the three pictures, and the size.
+    static void ScriptClouds(int count, int angle, int distance, int picture, int size) {
+        auto& byRange = fake::state().randomValuesFor;
+        byRange[{0, 360}].insert(byRange[{0, 360}].end(), count, angle);
+        byRange[{0, kSpawnRadius}].insert(byRange[{0, kSpawnRadius}].end(), count, distance);
+        byRange[{0, 2}].insert(byRange[{0, 2}].end(), count, picture);
+        byRange[{600, 900}].insert(byRange[{600, 900}].end(), count, size);
+    }
+
     // A generator whose clouds all sit at the centre until a test moves them.
     std::unique_ptr<CloudGenerator> MakeGenerator() {
-        for (int i = 0; i < 25; ++i) {
-            fake::state().randomValues.insert(fake::state().randomValues.end(), {0, 0, 0, 600});
-        }
+        ScriptClouds(25, 0, 0, 0, 600);
         return std::make_unique<CloudGenerator>(textures, &camera);
     }
 
@@ -27,8 +37,8 @@ protected:
     Vector3 camera{0.0f, 0.0f, 0.0f};
 };
 
-TEST_F(CloudTest, TheScatterDrawsAngleDistanceTextureAndSizeInThatOrder) {
-    fake::state().randomValues = {90, 1000, 2, 750};
+TEST_F(CloudTest, EachCloudIsPlacedPicturedAndSizedFromItsOwnDraws) {
+    ScriptClouds(1, 90, 1000, 2, 750);
     CloudGenerator generator(textures, &camera);
     ASSERT_EQ(generator.clouds.size(), 25u);
     const GeneratedClouds& first = *generator.clouds.front();
@@ -96,9 +106,8 @@ TEST_F(CloudTest, AFarCloudIsMirroredBackAndForthUntilItLiesInside) {
 TEST_F(CloudTest, ScatteringAgainUsesTheFixedCentreNotTheCamera) {
     auto generator = MakeGenerator();
     camera = Vector3{99999.0f, 99999.0f, 0.0f};
-    for (int i = 0; i < 25; ++i) {
-        fake::state().randomValues.insert(fake::state().randomValues.end(), {180, 100});
-    }
+    fake::state().randomValuesFor[{0, 360}].assign(25, 180);
+    fake::state().randomValuesFor[{0, kSpawnRadius}].assign(25, 100);
     generator->ScatterClouds();
     for (const auto& cloud : generator->clouds) {
         EXPECT_NEAR(cloud->transform.translation.x, 540.0f, 0.1f);

@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "FakeRaylib.hpp"
+#include "FileResultContract.hpp"
 
 namespace {
 
@@ -98,6 +100,27 @@ TEST_F(FakeRaylibTest, KeysAreHeldReleasedAndTappedLikeButtons) {
     EXPECT_FALSE(IsKeyDown(KEY_SPACE));
 }
 
+// raylib's default exit key: ESC seen down at a poll makes the window ask to close, and
+// it keeps asking once the key is up. A tap counts; a hold and release between two polls,
+// which raylib's input model never shows, does not.
+TEST_F(FakeRaylibTest, EscapeMakesTheWindowAskToCloseFromThenOn) {
+    EXPECT_FALSE(WindowShouldClose());
+    fake::Hold(KEY_ESCAPE);
+    fake::Release(KEY_ESCAPE);
+    fake::NextFrame();
+    EXPECT_FALSE(WindowShouldClose());
+    fake::Tap(KEY_ESCAPE);
+    fake::NextFrame();
+    EXPECT_TRUE(WindowShouldClose());
+    fake::NextFrame();
+    EXPECT_FALSE(IsKeyDown(KEY_ESCAPE));
+    EXPECT_TRUE(WindowShouldClose());
+
+    fake::Reset();
+    fake::Hold(KEY_ESCAPE);  // held for the next frame
+    EXPECT_TRUE(WindowShouldClose());
+}
+
 TEST_F(FakeRaylibTest, TheMouseDeltaIsTheMoveSinceThePreviousFrame) {
     fake::MoveMouse(Vector2{10, 20});
     fake::MoveMouse(Vector2{15, 20});
@@ -126,6 +149,17 @@ TEST_F(FakeRaylibTest, RandomValuesComeFromTheScriptThenTheProviderAndEveryCallI
     EXPECT_EQ(calls[1].value, 10);
     EXPECT_EQ(calls[2].min, 3);
     EXPECT_EQ(calls[2].value, fallback);
+}
+
+TEST_F(FakeRaylibTest, ValuesScriptedForARangeGoToThatRangeWhateverTheOrderOfCalls) {
+    fake::state().randomValuesFor[{0, 360}] = {90, 180};
+    fake::state().randomValuesFor[{-100, 100}] = {-5};
+    fake::state().randomProvider = [](int min, int) { return min; };
+    EXPECT_EQ(GetRandomValue(100, -100), -5);  // asked the other way round, as raylib allows
+    EXPECT_EQ(GetRandomValue(0, 360), 90);
+    EXPECT_EQ(GetRandomValue(40, 50), 40);
+    EXPECT_EQ(GetRandomValue(0, 360), 180);
+    EXPECT_EQ(GetRandomValue(0, 360), 0);  // used up: the provider answers again
 }
 
 TEST_F(FakeRaylibTest, AValueOutsideTheAskedRangeFailsTheTestNamingTheCall) {
@@ -163,40 +197,39 @@ TEST_F(FakeRaylibTest, ARunStartedLikeRaylibHasAZeroFrameThenTheStartUpTime) {
     EXPECT_NEAR(GetTime(), 2.5 + 1.0 / 60.0, 1e-6);
 }
 
-TEST_F(FakeRaylibTest, FilesLiveInMemoryWithRaylibsResults) {
-    int size = -1;
-    EXPECT_EQ(LoadFileData("score.vlk", &size), nullptr);
-    EXPECT_EQ(size, 0);
-    EXPECT_FALSE(FileExists("score.vlk"));
-    EXPECT_EQ(GetFileLength("score.vlk"), 0);
+// The fake's files held in memory, as the shared table of raylib's file results expects
+// them; the same table runs against the real raylib in the integration tests.
+class InMemoryFiles : public contract::FileWorld {
+public:
+    void Clear() override {
+        fake::state().files.clear();
+        fake::state().folders.clear();
+        fake::state().failReads.clear();
+    }
+    std::string Path(const std::string& name) const override { return "resources/" + name; }
+    void PutFile(const std::string& name, const contract::Bytes& bytes) override {
+        fake::state().files[Path(name)] = bytes;
+    }
+    void PutFolder(const std::string& name) override { fake::state().folders.insert(Path(name)); }
+    bool PutUnreadableFile(const std::string& name, const contract::Bytes& bytes) override {
+        PutFile(name, bytes);
+        fake::state().failReads.insert(Path(name));
+        return true;
+    }
+    std::optional<contract::Bytes> FileBytes(const std::string& name) const override {
+        const auto file = fake::state().files.find(Path(name));
+        if (file == fake::state().files.end()) return std::nullopt;
+        return file->second;
+    }
+    bool IsFolder(const std::string& name) const override {
+        return fake::state().folders.count(Path(name)) > 0;
+    }
+};
 
-    unsigned char bytes[] = {1, 2, 3};
-    EXPECT_TRUE(SaveFileData("score.vlk", bytes, 3));
-    EXPECT_TRUE(FileExists("score.vlk"));
-    EXPECT_EQ(GetFileLength("score.vlk"), 3);
-    unsigned char* data = LoadFileData("score.vlk", &size);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(std::vector<unsigned char>(data, data + size), (std::vector<unsigned char>{1, 2, 3}));
-    UnloadFileData(data);
-
-    // An empty file reads as a failure, as with raylib.
-    fake::state().files["empty"] = {};
-    EXPECT_EQ(LoadFileData("empty", &size), nullptr);
-    EXPECT_EQ(size, 0);
-    EXPECT_EQ(fake::state().writeLog, std::vector<std::string>{"score.vlk"});
-}
-
-TEST_F(FakeRaylibTest, ARenameReplacesTheDestinationAndNeedsAnExistingSource) {
-    fake::state().files = {{"score.tmp", {7}}, {"score.vlk", {1, 1}}};
-    EXPECT_EQ(FileRename("score.tmp", "score.vlk"), 0);
-    EXPECT_EQ(fake::state().files,
-              (std::map<std::string, std::vector<unsigned char>>{{"score.vlk", {7}}}));
-    EXPECT_EQ(FileRename("score.tmp", "score.vlk"), -1);
-    EXPECT_EQ(FileRename("score.vlk", "score.vlk"), 0);
-    EXPECT_TRUE(FileExists("score.vlk"));
-    EXPECT_EQ(FileRemove("score.vlk"), 0);
-    EXPECT_EQ(FileRemove("score.vlk"), -1);
-    EXPECT_TRUE(fake::state().files.empty());
+TEST_F(FakeRaylibTest, FilesGiveRaylibsResults) {
+    InMemoryFiles files;
+    EXPECT_TRUE(contract::RunReadCases(files).empty());
+    contract::RunChangeCases(files);
 }
 
 TEST_F(FakeRaylibTest, InjectedFailuresLeaveEveryFileAsItWas) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "FakeRaylib.hpp"
+#include "assets/Assets.hpp"
 #include "entities/FighterLifeUI.hpp"
+#include "gameplay/GameplayScene.hpp"
+#include "scene/CameraObject.hpp"
+#include "ui/AnimatedElements.hpp"
 #include "ui/Animation.hpp"
 
 namespace {
@@ -18,20 +23,6 @@ protected:
     void SetUp() override {
         fake::Reset();
         iconTexture = LoadTexture("resources/fighter_ui.png");
-    }
-
-    // The pulse as the indicator computes it: the product in double, then narrowed.
-    static unsigned char PulseAt(double time) {
-        const float wave = sinf(static_cast<float>(time * 15.0));
-        return static_cast<unsigned char>(static_cast<int>((wave * 0.5f + 0.5f) * 255.0f));
-    }
-
-    // One frame as the gameplay scene runs it: the UI pass updates every registered
-    // element, the bonus label included, then the object pass updates the indicator.
-    static void RunSceneFrame(FighterLifeUI& indicator) {
-        indicator.bonusLabel->Update();
-        indicator.Update();
-        fake::NextFrame();
     }
 
     GameplayResource resources{};
@@ -47,10 +38,10 @@ void ExpectTint(Color rgb, unsigned char alpha, Color actual, const char* what) 
 }
 
 TEST_F(FighterLifeUITest, IconsLightFromTheRightAndTurnToDangerAtTheLastLife) {
-    const double time = 0.37;  // a moment where the pulse is neither 0 nor 255
-    const unsigned char pulse = PulseAt(time);
-    ASSERT_GT(pulse, 0);
-    ASSERT_LT(pulse, 255);
+    // A moment where the pulse is neither dark nor full: sin(15 * 0.37) = -0.669, so the
+    // lit icon shows (-0.669 / 2 + 1/2) * 255 = 42.2 of 255.
+    const double time = 0.37;
+    const unsigned char pulse = 42;
     struct Case {
         int lives;
         Color tint;
@@ -85,14 +76,21 @@ TEST_F(FighterLifeUITest, IconsLightFromTheRightAndTurnToDangerAtTheLastLife) {
 TEST_F(FighterLifeUITest, TheLastLifePulsesFromDarkToFullAboutTwoAndAHalfTimesASecond) {
     session.lives = 1;
     FighterLifeUI indicator(resources, &session, iconTexture);
-    const double peak = (M_PI / 2.0) / 15.0;        // sin = 1
-    const double trough = (3 * M_PI / 2.0) / 15.0;  // sin = -1
-    fake::state().time = peak;
-    indicator.Update();
-    EXPECT_GE(indicator.icons[0]->tint.a, 254);
-    fake::state().time = trough;
-    indicator.Update();
-    EXPECT_LE(indicator.icons[0]->tint.a, 1);
+    struct Moment {
+        double time;
+        unsigned char alpha;
+    };
+    const Moment moments[] = {
+        {0.0, 127},          // sin 0 = 0: half strength
+        {M_PI / 90.0, 191},  // sin(pi/6) = 1/2: three quarters
+        {M_PI / 30.0, 255},  // sin(pi/2) = 1: full
+        {M_PI / 10.0, 0},    // sin(3 pi/2) = -1: dark
+    };
+    for (const Moment& m : moments) {
+        fake::state().time = m.time;
+        indicator.Update();
+        EXPECT_NEAR(indicator.icons[0]->tint.a, m.alpha, 1) << m.time;
+    }
     // Over one second the pulse peaks two or three times.
     int peaks = 0;
     unsigned char before = 0, previous = 0;
@@ -120,60 +118,89 @@ TEST_F(FighterLifeUITest, ALifeRestoredFromOneToTwoBringsBackTheNormalTintAtTheN
     ExpectTint(kNormal, 100, indicator.icons[2]->tint, "restored, leftmost");
 }
 
-TEST_F(FighterLifeUITest, TheBonusMessageWaitsHiddenAndTransparentUntilALifeIsRestored) {
-    FighterLifeUI indicator(resources, &session, iconTexture);
-    const AnimatedLabel& label = *indicator.bonusLabel;
-    EXPECT_EQ(label.text, "CONDITION RESTORED +1");
-    EXPECT_EQ(label.fontSize, 24);
-    EXPECT_EQ(label.transform.translation.x, 1130.0f);
-    EXPECT_EQ(label.transform.translation.y, 570.0f);
-    EXPECT_FALSE(label.visible);
-    EXPECT_EQ(label.color.a, 0);
-    EXPECT_TRUE(label.shadowEnabled);
-    ExpectTint(kNormal, 255, label.shadowColor, "shadow");
-    for (int frame = 0; frame < 30; ++frame) RunSceneFrame(indicator);
-    EXPECT_EQ(label.color.a, 0);
-    EXPECT_FALSE(label.playing);
+// The indicator as the gameplay scene builds and runs it: its icons and message are the
+// scene's UI elements, and whole scene updates drive them.
+class LifeIndicatorInScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::Reset();
+        LoadAssets();
+        scene = std::make_unique<GameplayScene>(defaultData, gameplayResource, &camera, nullptr);
+        scene->OnSceneEnter(nullptr);
+        indicator = scene->FindGameObject<FighterLifeUI>("FighterLifeUI");
+        ASSERT_NE(indicator, nullptr);
+        label = scene->FindUIElement<AnimatedLabel>("FighterLifeBonusLabel");
+        ASSERT_NE(label, nullptr);
+    }
+    void TearDown() override {
+        scene.reset();
+        UnloadAssets();
+    }
+    void RunSceneFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            scene->Update();
+            fake::NextFrame();
+        }
+    }
+    // What a target ship destroyed does to the message.
+    void ShowMessage() {
+        label->visible = true;
+        label->elapsed = 0.0f;
+        label->playing = true;
+    }
+
+    CameraObject camera;
+    std::unique_ptr<GameplayScene> scene;
+    FighterLifeUI* indicator = nullptr;
+    AnimatedLabel* label = nullptr;
+};
+
+TEST_F(LifeIndicatorInScene, TheBonusMessageWaitsHiddenAndTransparentUntilALifeIsRestored) {
+    EXPECT_EQ(label->text, "CONDITION RESTORED +1");
+    EXPECT_EQ(label->fontSize, 24);
+    EXPECT_EQ(label->transform.translation.x, 1130.0f);
+    EXPECT_EQ(label->transform.translation.y, 570.0f);
+    EXPECT_FALSE(label->visible);
+    EXPECT_EQ(label->color.a, 0);
+    EXPECT_TRUE(label->shadowEnabled);
+    ExpectTint(kNormal, 255, label->shadowColor, "shadow");
+    RunSceneFrames(30);
+    EXPECT_EQ(label->color.a, 0);
+    EXPECT_FALSE(label->playing);
 }
 
-// The scene's UI pass and the indicator both advance the label: the 3-second fade is
+// The scene's UI pass and the indicator both advance the message: its 3-second fade is
 // over after 1.5 seconds of play.
-TEST_F(FighterLifeUITest, TheBonusMessageFadesOutInHalfItsDurationBecauseItIsAdvancedTwice) {
-    FighterLifeUI indicator(resources, &session, iconTexture);
-    AnimatedLabel& label = *indicator.bonusLabel;
-    label.visible = true;
-    label.elapsed = 0.0f;
-    label.playing = true;
+TEST_F(LifeIndicatorInScene, TheBonusMessageFadesOutInHalfItsDurationBecauseItIsAdvancedTwice) {
+    ShowMessage();
+    RunSceneFrames(45);  // 0.75 s: half way along the circular fade
+    // 255 - 255 * sqrt(1 - (0.5 - 1)^2) = 255 - 220.8 = 34.2
+    EXPECT_NEAR(label->color.a, 34, 1);
+    EXPECT_EQ(label->shadowColor.a, label->color.a);
+    EXPECT_TRUE(label->playing);
 
-    for (int frame = 0; frame < 45; ++frame) RunSceneFrame(indicator);  // 0.75 s
-    const unsigned char halfway = static_cast<unsigned char>(static_cast<int>(FadeOutAlpha(0.5f)));
-    EXPECT_NEAR(label.color.a, halfway, 1);
-    EXPECT_EQ(label.shadowColor.a, label.color.a);
-    EXPECT_TRUE(label.playing);
-
-    for (int frame = 0; frame < 45; ++frame) RunSceneFrame(indicator);  // 1.5 s in all
-    EXPECT_LE(label.color.a, 1);
-    RunSceneFrame(indicator);  // whatever the rounding of the clock, it ends here
-    EXPECT_EQ(label.color.a, 0);
-    EXPECT_EQ(label.shadowColor.a, 0);
-    EXPECT_FALSE(label.playing);
-    EXPECT_TRUE(label.visible);  // it stays shown, fully transparent
+    RunSceneFrames(45);  // 1.5 s in all
+    EXPECT_LE(label->color.a, 1);
+    RunSceneFrames(1);  // whatever the rounding of the clock, it ends here
+    EXPECT_EQ(label->color.a, 0);
+    EXPECT_EQ(label->shadowColor.a, 0);
+    EXPECT_FALSE(label->playing);
+    EXPECT_TRUE(label->visible);  // it stays shown, fully transparent
 }
 
-TEST_F(FighterLifeUITest, RestartingTheBonusMessageWhileItFadesStartsAgainAtFullStrength) {
-    FighterLifeUI indicator(resources, &session, iconTexture);
-    AnimatedLabel& label = *indicator.bonusLabel;
-    label.visible = true;
-    label.playing = true;
-    RunSceneFrame(indicator);
-    const unsigned char firstFrame = label.color.a;
-    for (int frame = 0; frame < 60; ++frame) RunSceneFrame(indicator);
-    ASSERT_LT(label.color.a, 50);
-    label.elapsed = 0.0f;
-    label.playing = true;
-    RunSceneFrame(indicator);
-    EXPECT_EQ(label.color.a, firstFrame);
-    EXPECT_EQ(label.shadowColor.a, firstFrame);
+TEST_F(LifeIndicatorInScene, RestartingTheBonusMessageWhileItFadesStartsAgainAtFullStrength) {
+    ShowMessage();
+    RunSceneFrames(1);
+    const unsigned char firstFrame = label->color.a;
+    // Two sixtieths of its 3 s in (the frame advanced it twice): progress 1/90, and
+    // 255 - 255 * sqrt(1 - (1/90 - 1)^2) = 255 - 37.9 = 217.1.
+    EXPECT_NEAR(firstFrame, 217, 1);
+    RunSceneFrames(60);
+    ASSERT_LT(label->color.a, 50);
+    ShowMessage();
+    RunSceneFrames(1);
+    EXPECT_EQ(label->color.a, firstFrame);
+    EXPECT_EQ(label->shadowColor.a, firstFrame);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <raymath.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,7 +115,6 @@ TEST_F(FlareTest, TheCountdownLabelReadsThirtyDownToZeroThenReady) {
     int lastZeroFrame = -1;
     float cooldownAtLastZero = -1.0f;
     while (label.text != "READY" && frame < 2000) {
-        const double time = fake::state().time;
         Tick();
         if (label.text != sequence.back()) sequence.push_back(label.text);
         if (label.text == "0.0s") {
@@ -123,10 +123,6 @@ TEST_F(FlareTest, TheCountdownLabelReadsThirtyDownToZeroThenReady) {
         }
         if (label.text == "READY") break;
         ExpectColor(kCounting, label.color, label.text);
-        const float wave = sinf(static_cast<float>(time * 15.0));
-        EXPECT_EQ(icon.tint.a,
-                  static_cast<unsigned char>(static_cast<int>((wave * 0.5f + 0.5f) * 255.0f)))
-            << label.text;
     }
     std::vector<std::string> expected;
     char text[16];
@@ -141,6 +137,32 @@ TEST_F(FlareTest, TheCountdownLabelReadsThirtyDownToZeroThenReady) {
     EXPECT_NEAR(frame, 1801, 2);
     ExpectColor(kReady, label.color, "ready");
     EXPECT_EQ(icon.tint.a, 255);
+}
+
+// While the flare recharges its icon pulses about 2.4 times a second, from dark to full:
+// (sin(15 t) / 2 + 1/2) of full strength at t seconds of the game's clock.
+TEST_F(FlareTest, TheIconPulsesWhileTheFlareRecharges) {
+    fake::HoldButton(MOUSE_BUTTON_RIGHT);
+    fake::NextFrame();
+    Tick();
+    fake::ReleaseButton(MOUSE_BUTTON_RIGHT);
+    ASSERT_EQ(launchFrames.size(), 1u);
+    struct Moment {
+        double time;
+        unsigned char alpha;
+    };
+    const Moment moments[] = {
+        {0.0, 127},          // sin 0 = 0: half strength
+        {M_PI / 90.0, 191},  // sin(pi/6) = 1/2: three quarters
+        {0.37, 42},          // sin 5.55 = -0.669
+        {M_PI / 30.0, 255},  // the top of the pulse
+        {M_PI / 10.0, 0},    // its bottom
+    };
+    for (const Moment& m : moments) {
+        fake::state().time = m.time;
+        Tick();
+        EXPECT_NEAR(manager->cooldownIcon->tint.a, m.alpha, 1) << m.time;
+    }
 }
 
 TEST_F(FlareTest, WithoutControlTheButtonDoesNothingButTheRechargeRunsOn) {
@@ -161,7 +183,7 @@ TEST_F(FlareTest, WithoutControlTheButtonDoesNothingButTheRechargeRunsOn) {
 // up the screen at half the fighter's speed, plus the jitter.
 TEST_F(FlareTest, AFlareDroppedFlyingRightDriftsUpTheScreenAndSlows) {
     fighter->heading = 90.0f;
-    fake::state().randomValues = {100, -50};  // jitter (1, -0.5)
+    fake::state().randomValuesFor[{-100, 100}] = {100, -50};  // jitter (1, -0.5)
     fake::HoldButton(MOUSE_BUTTON_RIGHT);
     fake::NextFrame();
     Tick();
@@ -275,20 +297,16 @@ TEST_F(FlareTest, TheLaunchFlashFollowsTheFighterAndIsDrawnOverTheFlare) {
     EXPECT_EQ(manager->burst, nullptr);
 }
 
-// Two jitter draws in hundredths of a unit, then two angles for each particle of the flash.
-TEST_F(FlareTest, ALaunchAsksForJitterThenFlashAngles) {
+// Two jitter draws in hundredths of a unit and two angles for each particle of the flash.
+TEST_F(FlareTest, ALaunchAsksForJitterAndFlashAngles) {
     fake::state().randomCalls.clear();
     fake::HoldButton(MOUSE_BUTTON_RIGHT);
     fake::NextFrame();
     Tick();
     ASSERT_EQ(launchFrames.size(), 1u);
-    std::vector<std::pair<int, int>> ranges;
-    for (const fake::RandomCall& call : fake::state().randomCalls) {
-        ranges.push_back({call.min, call.max});
-    }
-    std::vector<std::pair<int, int>> expected(2, {-100, 100});
-    expected.insert(expected.end(), 8, {0, 360});
-    EXPECT_EQ(ranges, expected);
+    std::map<std::pair<int, int>, int> draws;
+    for (const fake::RandomCall& call : fake::state().randomCalls) ++draws[{call.min, call.max}];
+    EXPECT_EQ(draws, (std::map<std::pair<int, int>, int>{{{-100, 100}, 2}, {{0, 360}, 8}}));
 }
 
 // The gameplay scene's decoy callables: every missile in flight chases the flare while it

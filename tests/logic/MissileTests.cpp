@@ -19,6 +19,7 @@
 #include "entities/Angles.hpp"
 #include "entities/Fighter.hpp"
 #include "entities/Missile.hpp"
+#include "gameplay/GameplayScene.hpp"
 #include "scene/CameraObject.hpp"
 
 namespace {
@@ -103,17 +104,6 @@ protected:
     Missile& Place(Vector2 offset, Vector2 direction) {
         manager->SpawnMissile(Vector2Add(FighterPosition(), offset), direction);
         return *manager->missiles.back();
-    }
-
-    // What the gameplay scene does when a target ship arrives or is destroyed.
-    void RetuneAsTheSceneDoes(Vector2 range, float turnRate) {
-        manager->spawnInterval = range;
-        manager->missileTurnRate = turnRate;
-        manager->spawnTimer =
-            static_cast<float>(GetRandomValue(static_cast<int>(range.x * 100.0f),
-                                              static_cast<int>(range.y * 100.0f))) *
-            0.01f;
-        manager->alertPlayed = false;
     }
 
     CameraObject camera;
@@ -253,19 +243,53 @@ TEST_F(MissileTest, NothingLaunchesOrWarnsWhileSpawningIsDisabled) {
     EXPECT_FLOAT_EQ(manager->spawnTimer, 1.0f);
 }
 
+// The gameplay scene's own missile manager, retuned by the scene itself as it is when a
+// target ship arrives or is destroyed.
+class SceneMissileTest : public MissileTest {
+protected:
+    void SetUp() override {
+        MissileTest::SetUp();
+        scene = std::make_unique<GameplayScene>(defaultData, gameplayResource, &camera, nullptr);
+        scene->OnSceneEnter(nullptr);
+        manager.reset();
+        sceneMissiles = scene->FindGameObject<MissileManager>("MissileManager");
+        ASSERT_NE(sceneMissiles, nullptr);
+    }
+    void TearDown() override {
+        scene.reset();
+        MissileTest::TearDown();
+    }
+
+    // One update of the scene's missile manager; remembers what it played and when.
+    void TickSceneMissiles(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            sceneMissiles->Update();
+            for (const std::string& asset : fake::AudioAssetsOf("PlaySound")) {
+                sounds.push_back({frame, asset});
+            }
+            fake::NextFrame();
+            ++frame;
+        }
+    }
+
+    std::unique_ptr<GameplayScene> scene;
+    MissileManager* sceneMissiles = nullptr;
+};
+
 // A warning, then a target ship arrives and the scene restarts the countdown: the launch
 // that finally comes is announced two seconds ahead all the same.
-TEST_F(MissileTest, AWarningFollowedByARetuneAndThenALaunchIsAnnounced) {
-    manager->spawningEnabled = true;
-    manager->spawnTimer = 2.5f;
-    RunFrames(60);
+TEST_F(SceneMissileTest, AWarningFollowedByARetuneAndThenALaunchIsAnnounced) {
+    sceneMissiles->spawningEnabled = true;
+    sceneMissiles->spawnTimer = 2.5f;
+    TickSceneMissiles(60);
     ASSERT_EQ(FramesOf(kAlert).size(), 1u);
-    ASSERT_TRUE(manager->missiles.empty());
+    ASSERT_TRUE(sceneMissiles->missiles.empty());
 
     const int retuneFrame = frame;
-    fake::state().randomValues = {1000};  // the new countdown: 10 s
-    RetuneAsTheSceneDoes({10.0f, 15.0f}, 2.5f);
-    RunFrames(601);
+    fake::state().randomValuesFor[{1000, 1500}] = {1000};  // the new countdown: 10 s
+    scene->SetMissileDifficulty({10.0f, 15.0f}, 2.5f);
+    EXPECT_FLOAT_EQ(sceneMissiles->spawnTimer, 10.0f);
+    TickSceneMissiles(601);
 
     const std::vector<int> launches = FramesOf(kLaunched);
     ASSERT_EQ(launches.size(), 1u);
@@ -275,8 +299,8 @@ TEST_F(MissileTest, AWarningFollowedByARetuneAndThenALaunchIsAnnounced) {
     }
     ASSERT_EQ(alertsAfterRetune.size(), 1u);
     EXPECT_NEAR(launches[0] - alertsAfterRetune[0], 120, 1);  // two seconds ahead
-    ASSERT_FALSE(manager->missiles.empty());
-    EXPECT_EQ(manager->missiles.front()->turnRate, 2.5f);  // launched with the new agility
+    ASSERT_FALSE(sceneMissiles->missiles.empty());
+    EXPECT_EQ(sceneMissiles->missiles.front()->turnRate, 2.5f);  // launched with the new agility
 }
 
 TEST_F(MissileTest, NeverMoreThanFiveFlyAndTheSixthLeavesOnceOneIsGone) {

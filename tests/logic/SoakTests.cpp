@@ -1,6 +1,6 @@
 // Chaos soak: many complete runs with random input, random frame times and random values,
-// restarts at game over and trips through the menu and the credits in between, with the
-// game's invariants checked after every frame.
+// target ships called in and brought near, restarts at game over and trips through the
+// menu and the credits in between, with the game's invariants checked after every frame.
 //
 // VELKORA_SOAK_FRAMES sets how many frames to play, VELKORA_SOAK_SEED the seed; a failure
 // prints the seed, and the same seed replays the same frames exactly.
@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -50,6 +51,39 @@ size_t Count(const ParticleEmitter* emitter) {
     return emitter ? emitter->particles.size() : 0;
 }
 
+// What the soak went through, so a quiet change cannot make it test less.
+struct Coverage {
+    int shipsDestroyed = 0;
+    int flareLures = 0;  // flares launched with missiles in flight, which then chased them
+    int restarts = 0;    // ENTER on the game-over screen
+    int creditVisits = 0;
+};
+
+// Counts around the scene's own callables, wrapped once per manager the scene builds.
+struct CountShipDestroyed {
+    std::function<void()> scenes;
+    int* count;
+    void operator()() const {
+        ++*count;
+        scenes();
+    }
+};
+struct CountFlareLure {
+    FlareManager::LaunchedCallable scenes;
+    const MissileManager* missiles;
+    int* count;
+    void operator()(Flare* flare) const {
+        scenes(flare);
+        if (!missiles) return;
+        for (const auto& missile : missiles->missiles) {
+            if (missile->target == flare) {
+                ++*count;
+                return;
+            }
+        }
+    }
+};
+
 class ChaosSoak : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,6 +91,8 @@ protected:
         frames = static_cast<long>(EnvNumber("VELKORA_SOAK_FRAMES", kDefaultFrames));
         rng.seed(seed);
         fake::Reset();
+        // Nothing here reads the logs: recording 700 000 frames of calls only costs time.
+        fake::state().recordCalls = false;
         fake::state().logStrings = false;
         fake::state().keepLogsAcrossFrames = false;
         fake::state().randomProvider = [this](int min, int max) {
@@ -111,7 +147,23 @@ protected:
         fake::MoveMouse(mouse);
     }
 
+    // Random input rarely lives the 40 seconds to the first target ship, let alone flies
+    // 13 000 units to it: now and then a ship is called in at once, and one on the field
+    // is brought over the fighter, into the line of its gun.
+    void BringShipsIn() {
+        if (currentScene != gameplay) return;
+        auto* ships = gameplay->FindGameObject<BossManager>("BossEngage");
+        auto* fighter = gameplay->FindGameObject<Fighter>("playerFighter");
+        if (!ships || !fighter) return;
+        if (!ships->target && ships->engagementsEnabled && Chance(0.002)) {
+            ships->spawnTimer = 0.0f;
+        } else if (ships->target && Chance(0.005)) {
+            ships->target->transform.translation = fighter->transform.translation;
+        }
+    }
+
     void RunFrame() {
+        BringShipsIn();
         fake::state().frameTime = NextFrameTime();
         UpdateFrame();
         BeginDrawing();
@@ -158,6 +210,7 @@ protected:
         if (currentScene != menu) ChangeScene(menu);
         ClickAt(Vector2{640.0f, 520.0f});  // "CREDITS"
         EXPECT_EQ(currentScene, credits) << Where();
+        if (currentScene == credits) ++coverage.creditVisits;
         WanderFrames(std::uniform_int_distribution<int>(1, 120)(rng));
         if (currentScene == credits) {
             ClickAt(Vector2{640.0f, 300.0f});  // a click anywhere leaves
@@ -191,6 +244,7 @@ protected:
         lastScore = session->score;
         EXPECT_TRUE(std::isfinite(session->survivalTime)) << Where();
 
+        CountThroughCallables();
         auto* fighter = gameplay->FindGameObject<Fighter>("playerFighter");
         size_t particles = 0;
         if (fighter) {
@@ -225,6 +279,23 @@ protected:
         }
         maxParticles = std::max(maxParticles, particles);
         EXPECT_LE(particles, kParticleBound) << Where();
+    }
+
+    // Wraps the callables of managers the scene built since the last frame.
+    void CountThroughCallables() {
+        auto* ships = gameplay->FindGameObject<BossManager>("BossEngage");
+        if (ships && ships->onTargetDestroyed &&
+            !ships->onTargetDestroyed.target<CountShipDestroyed>()) {
+            ships->onTargetDestroyed =
+                CountShipDestroyed{ships->onTargetDestroyed, &coverage.shipsDestroyed};
+        }
+        auto* flares = gameplay->FindGameObject<FlareManager>("FlareManager");
+        if (flares && flares->onFlareLaunched &&
+            !flares->onFlareLaunched.target<CountFlareLure>()) {
+            flares->onFlareLaunched = CountFlareLure{
+                flares->onFlareLaunched, gameplay->FindGameObject<MissileManager>("MissileManager"),
+                &coverage.flareLures};
+        }
     }
 
     void CheckInvariants() {
@@ -265,6 +336,7 @@ protected:
     int runsStarted = 0;
     bool sawGameOver = false;
     size_t maxParticles = 0;
+    Coverage coverage;
 };
 
 TEST_F(ChaosSoak, ManyRandomRunsKeepTheGameSound) {
@@ -273,12 +345,25 @@ TEST_F(ChaosSoak, ManyRandomRunsKeepTheGameSound) {
         RandomInput();
         const bool wasGameOver = lastState == "GameOverState";
         RunFrame();
+        if (wasGameOver && currentScene == gameplay && lastState == "PrePlayState") {
+            ++coverage.restarts;
+        }
         // Between runs, now and then, a trip through the menu and the credits.
         if (wasGameOver && lastState != "GameOverState" && Chance(0.5)) VisitMenuAndCredits();
     }
-    std::printf("soak: seed %u, %ld frames, %d runs, at most %zu particles\n", seed, played,
-                runsStarted, maxParticles);
+    std::printf(
+        "soak: seed %u, %ld frames, %d runs, at most %zu particles; %d ships destroyed, %d "
+        "flare lures, %d restarts, %d credit visits\n",
+        seed, played, runsStarted, maxParticles, coverage.shipsDestroyed, coverage.flareLures,
+        coverage.restarts, coverage.creditVisits);
     EXPECT_TRUE(sawGameOver || frames < 20000) << "no run ended, " << Where();
+    // A full-length soak meets every part of a run; a shorter one asked for by hand may not.
+    if (frames >= kDefaultFrames) {
+        EXPECT_GT(coverage.shipsDestroyed, 0) << Where();
+        EXPECT_GT(coverage.flareLures, 0) << Where();
+        EXPECT_GT(coverage.restarts, 0) << Where();
+        EXPECT_GT(coverage.creditVisits, 0) << Where();
+    }
 
     ShutdownGame();
     EXPECT_EQ(fake::state().unloaded, fake::state().loaded)

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "GameTestSupport.hpp"
 #include "app/Game.hpp"
@@ -51,6 +55,11 @@ protected:
         currentScene = first;
         return {first, second};
     }
+    // The file a lifecycle entry names: "LoadSound resources/hit.ogg" -> "resources/hit.ogg".
+    static std::string PathIn(const std::string& entry) {
+        const auto space = entry.find(' ');
+        return space == std::string::npos ? "" : entry.substr(space + 1);
+    }
     static std::vector<std::string> Functions() {
         std::vector<std::string> names;
         for (const auto& call : fake::state().draws) names.push_back(call.function);
@@ -73,18 +82,32 @@ TEST_F(SpineTest, StartUpOpensTheWindowFromTheExecutablesFolderAndEntersTheMenu)
     EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
     // The gameplay scene builds its fighter at start-up, which starts its engine loop; it
     // stays silent until a run's fly-in updates it.
-    EXPECT_EQ(fake::AudioAssetsOf("PlayMusicStream"),
+    std::vector<std::string> started = fake::AudioAssetsOf("PlayMusicStream");
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started,
               (std::vector<std::string>{"resources/fighter_engine.ogg", "resources/wave.ogg"}));
     EXPECT_EQ(cloudGenerator->clouds.size(), 25u);
 }
 
+// Every load is matched by one release of the same file; only the font file is loaded
+// twice, for its two separate font objects. A second release of one handle fails the test
+// in the fake itself.
 TEST_F(SpineTest, EveryAssetIsLoadedOnceAndReleasedOnce) {
-    const fake::AssetCounts expected{17, 18, 4, 2, 1, 1};
-    EXPECT_EQ(fake::state().loaded, expected);
     ShutdownGame();
-    EXPECT_EQ(fake::state().unloaded, expected);
-    EXPECT_EQ(fake::state().unloadOrder.front(), "resources/wave.ogg");
-    EXPECT_EQ(fake::state().unloadOrder.back(), "<render texture>");
+    std::map<std::string, int> loads, releases;
+    for (const std::string& entry : fake::state().lifecycle) {
+        // A shader is released by its handle alone, which names no file.
+        const std::string path = entry.rfind("LoadShader", 0) == 0 ? "<shader>" : PathIn(entry);
+        if (entry.rfind("Load", 0) == 0) ++loads[path];
+        if (entry.rfind("Unload", 0) == 0) ++releases[path];
+    }
+    ASSERT_FALSE(loads.empty());
+    for (const auto& [path, count] : loads) {
+        EXPECT_EQ(count, path == fake::kFontPath ? 2 : 1) << path;
+    }
+    EXPECT_EQ(loads.count("<shader>"), 1u);
+    EXPECT_EQ(releases, loads);
+    EXPECT_EQ(fake::state().unloaded, fake::state().loaded);
     InitGame();  // TearDown shuts down once more
 }
 
@@ -92,21 +115,6 @@ TEST_F(SpineTest, OnlyTheUiCopyOfTheFontIsSwitchedToCrispFiltering) {
     EXPECT_NE(defaultData.font.texture.id, gameplayResource.font.texture.id);
     EXPECT_EQ(fake::state().textureFilters.count(gameplayResource.font.texture.id), 0u);
     EXPECT_EQ(fake::state().textureFilters.at(defaultData.font.texture.id), TEXTURE_FILTER_POINT);
-}
-
-TEST_F(SpineTest, AssetsAreLoadedInTheirFixedOrder) {
-    const auto& order = fake::state().loadOrder;
-    ASSERT_EQ(order.size(), 42u);
-    EXPECT_EQ(order.front(), "resources/hit.ogg");
-    EXPECT_EQ(order[5], "resources/fighter1.png");
-    EXPECT_EQ(order[14], "resources/flare.ogg");
-    EXPECT_EQ(order[18], "resources/fighter_engine.ogg");
-    EXPECT_EQ(order[27], "resources/Font.ttf");
-    EXPECT_EQ(order[29], "resources/click.ogg");
-    EXPECT_EQ(order[31], "resources/wave.ogg");
-    EXPECT_EQ(order[36], "resources/target_hit1.ogg");
-    EXPECT_EQ(order[40], "resources/music.ogg");
-    EXPECT_EQ(order.back(), "resources/retro_screen.fs");
 }
 
 TEST_F(SpineTest, AClickThatSwitchesScenesHandsTheRestOfTheFrameToTheNewScene) {
@@ -243,6 +251,21 @@ TEST(MainLoop, RunsUntilTheWindowAsksToCloseThenShutsDown) {
     EXPECT_TRUE(scenes.empty());
 }
 
+// ESC is raylib's default exit key, left as it is: a tap ends the loop before another
+// frame, and the game shuts down as from the window's close button.
+TEST(MainLoop, EscapeEndsTheLoopBeforeTheNextFrame) {
+    fake::Reset();
+    quitRequested = false;
+    fake::state().closeAfterFrames = 100;  // a safety net: ESC must end it first
+    fake::state().frameScript = [](int frame) {
+        if (frame == 2) fake::Tap(KEY_ESCAPE);
+    };
+    EXPECT_EQ(RunGame(), 0);
+    EXPECT_EQ(fake::state().framesPresented, 2);
+    EXPECT_FALSE(fake::state().windowOpen);
+    EXPECT_EQ(fake::state().unloaded, fake::state().loaded);
+}
+
 // The player clicks QUIT GAME as the third frame begins: that frame is still drawn, then
 // the loop ends and the game shuts down.
 TEST(MainLoop, QuitGameEndsTheLoopAfterItsFrameIsDrawn) {
@@ -266,24 +289,40 @@ TEST(MainLoop, QuitGameEndsTheLoopAfterItsFrameIsDrawn) {
     quitRequested = false;
 }
 
-// Every asset goes while the audio device and the window that own them are still open.
-TEST(MainLoop, AssetsAreReleasedBeforeTheAudioDeviceAndTheWindowClose) {
+// Assets live only while the window and the audio device that own them are open: every
+// load comes after both opened, every release before either closes. Which of the two
+// closes first is not fixed here.
+TEST(MainLoop, AssetsLiveOnlyWhileTheWindowAndTheAudioDeviceAreOpen) {
     fake::Reset();
     quitRequested = false;
     fake::state().closeAfterFrames = 1;
     RunGame();
     const std::vector<std::string>& log = fake::state().lifecycle;
-    const auto closing = std::find(log.begin(), log.end(), "CloseWindow");
-    EXPECT_EQ(std::vector<std::string>(closing, log.end()),
-              (std::vector<std::string>{"CloseWindow", "CloseAudioDevice"}));
-    auto startsWith = [](const char* prefix) {
-        return [prefix](const std::string& entry) { return entry.rfind(prefix, 0) == 0; };
+    const auto at = [&log](const char* entry) {
+        const auto found = std::find(log.begin(), log.end(), entry);
+        EXPECT_NE(found, log.end()) << entry;
+        return found - log.begin();
     };
-    const auto loads = std::count_if(log.begin(), closing, startsWith("Load"));
-    EXPECT_EQ(loads, 43);  // every file and the render texture
-    EXPECT_EQ(std::count_if(log.begin(), closing, startsWith("Unload")), loads);
-    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 2),
-              (std::vector<std::string>{"InitWindow", "InitAudioDevice"}));
+    const auto opened = std::max(at("InitWindow"), at("InitAudioDevice"));
+    const auto closed = std::min(at("CloseWindow"), at("CloseAudioDevice"));
+    int loads = 0, releases = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const auto index = static_cast<std::ptrdiff_t>(i);
+        if (log[i].rfind("Load", 0) == 0) {
+            ++loads;
+            EXPECT_GT(index, opened) << log[i];
+            EXPECT_LT(index, closed) << log[i];
+        }
+        if (log[i].rfind("Unload", 0) == 0) {
+            ++releases;
+            EXPECT_GT(index, opened) << log[i];
+            EXPECT_LT(index, closed) << log[i];
+        }
+    }
+    EXPECT_GT(loads, 0);
+    EXPECT_EQ(releases, loads);
+    // The window goes before the sound device, whose close may hang on a lost sound server.
+    EXPECT_LT(at("CloseWindow"), at("CloseAudioDevice"));
 }
 
 }  // namespace

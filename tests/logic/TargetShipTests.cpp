@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,17 +22,22 @@ class TargetShipTest : public EntityTest {
 protected:
     void SetUp() override {
         EntityTest::SetUp();
-        fake::state().randomValues = {45};  // the first delay
+        fake::state().randomValuesFor[{40, 50}] = {45};  // the first delay
         label = std::make_unique<AnimatedLabel>(Vector2{640.0f, 200.0f}, "", gameplayResource.font,
                                                 40, WHITE, 1.0f, false, nullptr);
         label->visible = false;
         ships = std::make_unique<BossManager>(&player, gameplayResource, label.get());
     }
 
-    // The four draws of a spawn: the x angle, the y angle, then the drift's x and y.
+    // The four draws of a spawn, each from its own range: the x angle then the y angle,
+    // the drift's x then its y.
     void SpawnWith(int angleX, int angleY, int driftX, int driftY) {
-        fake::state().randomValues = {angleX, angleY, driftX, driftY};
+        ScriptSpawn(angleX, angleY, driftX, driftY);
         ships->SpawnTarget();
+    }
+    static void ScriptSpawn(int angleX, int angleY, int driftX, int driftY) {
+        fake::state().randomValuesFor[{0, 360}] = {angleX, angleY};
+        fake::state().randomValuesFor[{-100, 100}] = {driftX, driftY};
     }
 
     Vector2 ShipOffset() const {
@@ -56,7 +62,8 @@ TEST_F(TargetShipTest, TheScheduleRunsOnlyWithNoShipPresent) {
     ships->engagementsEnabled = true;
     Tick(*ships, 89);
     EXPECT_EQ(ships->target, nullptr);
-    fake::state().randomValues = {0, 0, 100, 0, 42};
+    ScriptSpawn(0, 0, 100, 0);
+    fake::state().randomValuesFor[{40, 50}] = {42};  // the next delay
     Tick(*ships, 1);
     ASSERT_NE(ships->target, nullptr);
     EXPECT_EQ(ships->spawnTimer, 42.0f);
@@ -67,25 +74,23 @@ TEST_F(TargetShipTest, TheScheduleRunsOnlyWithNoShipPresent) {
     ships->DestroyTarget();
     Tick(*ships, 83);
     EXPECT_EQ(ships->target, nullptr);
-    fake::state().randomValues = {0, 0, 100, 0, 50};
+    ScriptSpawn(0, 0, 100, 0);
     Tick(*ships, 1);
     ASSERT_NE(ships->target, nullptr);
     EXPECT_EQ(ships->target->maxHitPoints, 50);  // the cruiser comes second
 }
 
-// Every draw the manager makes, in order: the first delay, then for a spawn the two
-// angles, the drift's x and y, and the next delay.
+// Every draw the manager makes asks for its own range: the first delay, then for a spawn
+// the two angles, the drift's x and y, and the next delay.
 TEST_F(TargetShipTest, EveryRandomDrawAsksForItsRange) {
     ships->engagementsEnabled = true;
     ships->spawnTimer = 0.01f;
     Tick(*ships, 1);
     ASSERT_NE(ships->target, nullptr);
-    std::vector<std::pair<int, int>> ranges;
-    for (const fake::RandomCall& call : fake::state().randomCalls) {
-        ranges.emplace_back(call.min, call.max);
-    }
-    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{
-                          {40, 50}, {0, 360}, {0, 360}, {-100, 100}, {-100, 100}, {40, 50}}));
+    std::map<std::pair<int, int>, int> draws;
+    for (const fake::RandomCall& call : fake::state().randomCalls) ++draws[{call.min, call.max}];
+    EXPECT_EQ(draws,
+              (std::map<std::pair<int, int>, int>{{{40, 50}, 2}, {{0, 360}, 2}, {{-100, 100}, 2}}));
 }
 
 TEST_F(TargetShipTest, AwacsAndCruiserComeInTurn) {
