@@ -124,7 +124,7 @@ TEST_F(RealFiles, TheInMemoryDoubleReadsSavedFilesAsRaylibReadsThemFromDisk) {
 // left as they were, with no temporary file behind. The end-to-end run with the same
 // folder may end before it scores; this one always reaches the save.
 TEST_F(RealFiles, AFolderInPlaceOfTheScoreFileSurvivesASave) {
-    const fs::path folder = temp.root / kBestScorePath;
+    const fs::path folder = temp.root / GetBestScoreLocation().path;
     fs::create_directory(folder);
     std::ofstream(folder / "notes.txt") << "a player's own file";
 
@@ -135,7 +135,7 @@ TEST_F(RealFiles, AFolderInPlaceOfTheScoreFileSurvivesASave) {
     ASSERT_TRUE(fs::is_directory(folder));
     std::ifstream notes(folder / "notes.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "a player's own file");
-    EXPECT_FALSE(fs::exists(temp.root / kBestScoreTempPath));
+    EXPECT_FALSE(fs::exists(temp.root / GetBestScoreLocation().tempPath));
 
     // A later run reads nothing from it, and still leaves it alone.
     EXPECT_EQ(ReadBestScore().value, 0);
@@ -147,7 +147,7 @@ TEST_F(RealFiles, AFolderInPlaceOfTheScoreFileSurvivesASave) {
     EXPECT_FALSE(SaveBestScore(300));
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
-    EXPECT_FALSE(fs::exists(temp.root / kBestScoreTempPath));
+    EXPECT_FALSE(fs::exists(temp.root / GetBestScoreLocation().tempPath));
 }
 
 // The best score kept on disk by one run is what the next run reads.
@@ -156,7 +156,7 @@ TEST_F(RealFiles, ABestScoreSavedOnDiskIsReadBack) {
     EXPECT_EQ(disk.FileBytes("score.vlk"), (contract::Bytes{0xD2, 0x04, 0, 0}));
     EXPECT_EQ(ReadBestScore().value, 1234);
     EXPECT_FALSE(UpdateBestScore(1000).isNewHighScore);
-    EXPECT_FALSE(fs::exists(temp.root / kBestScoreTempPath));
+    EXPECT_FALSE(fs::exists(temp.root / GetBestScoreLocation().tempPath));
 }
 
 }  // namespace

@@ -290,8 +290,7 @@ TEST(MainLoop, QuitGameEndsTheLoopAfterItsFrameIsDrawn) {
 }
 
 // Assets live only while the window and the audio device that own them are open: every
-// load comes after both opened, every release before either closes. Which of the two
-// closes first is not fixed here.
+// load comes after both opened, every release before either closes.
 TEST(MainLoop, AssetsLiveOnlyWhileTheWindowAndTheAudioDeviceAreOpen) {
     fake::Reset();
     quitRequested = false;
