@@ -16,6 +16,7 @@
 #include "gameplay/GameFolders.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/HighScore.hpp"
+#include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
 
@@ -85,14 +86,16 @@ void InitGame() {
 }
 
 void UpdateFrame() {
-    mouseDelta = GetMouseDelta();
+    // What the player asks for is read once, before anything updates.
+    playerInput = ReadPlayerInput();
+    mouseDelta = playerInput.pointerDelta;
     if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
-    const Vector2 mouse = GetMousePosition();
+    const Vector2 mouse = playerInput.pointer;
     if (cloudGenerator) cloudGenerator->Update();
     if (!currentScene) return;
     // currentScene is read again before each step: a click may switch scenes, and the new
     // scene then gets this frame's mouse move and update.
-    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) currentScene->OnMouseClick(mouse);
+    if (playerInput.pointerPressed) currentScene->OnMouseClick(mouse);
     if (MouseMoved()) currentScene->OnMouseMove(mouse);
     currentScene->Update();
     if (cameraObject) cameraObject->Update();

@@ -11,6 +11,7 @@
 
 #include "entities/Angles.hpp"
 #include "entities/Bullet.hpp"
+#include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
@@ -112,19 +113,19 @@ void Fighter::Move(float k) {
 
 // W wins when both are held.
 void Fighter::ReadThrottle(float k) {
-    if (IsKeyDown(KEY_W)) {
+    if (playerInput.speedUp) {
         speed += acceleration * k;
-    } else if (IsKeyDown(KEY_S)) {
+    } else if (playerInput.slowDown) {
         speed -= acceleration * k;
     }
 }
 
 // A wins when both are held; the bank relaxes toward level only with neither key held.
 void Fighter::ReadRudder(float k) {
-    if (IsKeyDown(KEY_A)) {
+    if (playerInput.turnLeft) {
         heading -= turnRate * k;
         bank += kBankPerTick * k;
-    } else if (IsKeyDown(KEY_D)) {
+    } else if (playerInput.turnRight) {
         heading += turnRate * k;
         bank -= kBankPerTick * k;
     } else {
@@ -183,13 +184,13 @@ void Fighter::ExtendTrail(Vector2 point) {
 void Fighter::HandleGun(Vector2 position) {
     if (fireCooldown > 0.0f) fireCooldown -= GetFrameTime();
     if (!controllable) return;
-    const bool triggerHeld = IsMouseButtonDown(MOUSE_BUTTON_LEFT);
+    const bool triggerHeld = playerInput.fireHeld;
     if (bullets && triggerHeld && fireCooldown <= 0.0f) {
         bullets->Spawn(position, HeadingToForward(heading), kMuzzleSpeed + speed);
         fireCooldown = fireInterval;
     }
     if (triggerHeld && !IsPlaying(gunSound)) PlayIfValid(gunSound);
-    if (IsMouseButtonReleased(MOUSE_BUTTON_LEFT) && IsPlaying(gunSound)) StopIfValid(gunSound);
+    if (playerInput.fireReleased && IsPlaying(gunSound)) StopIfValid(gunSound);
 }
 
 void Fighter::SetDamageLevel(int livesLost) {

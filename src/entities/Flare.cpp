@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "entities/Fighter.hpp"
+#include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
@@ -111,7 +112,7 @@ void FlareManager::Update() {
 // fighter flies, with up to one unit per 1/60 s of jitter on each axis.
 void FlareManager::TryLaunchFromFighter() {
     if (!player || !player->controllable) return;
-    if (!IsMouseButtonDown(MOUSE_BUTTON_RIGHT) || cooldown > 0.0f) return;
+    if (!playerInput.flareHeld || cooldown > 0.0f) return;
     const float jitterX = Jitter();
     const float jitterY = Jitter();
     const Vector2 drift{kLaunchDrift * player->localVelocity.x + jitterX,

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
@@ -67,8 +68,8 @@ void CreditScene::Update() {
     Scene::Update();
     if (waitForRelease) {
         // The frame the button comes up only ends the wait; a press needs a later frame.
-        if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) waitForRelease = false;
+        if (!playerInput.pointerHeld) waitForRelease = false;
         return;
     }
-    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && backAction) backAction();
+    if (playerInput.pointerPressed && backAction) backAction();
 }

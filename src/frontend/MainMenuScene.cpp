@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "input/PlayerInput.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Button.hpp"
 
@@ -87,8 +88,8 @@ void MainMenuScene::CreateLogo() {
 
 void MainMenuScene::Update() {
     Scene::Update();
-    const Vector2 world = GetScreenToWorld2D(GetMousePosition(), cameraObject->camera);
-    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+    const Vector2 world = GetScreenToWorld2D(playerInput.pointer, cameraObject->camera);
+    if (playerInput.pointerPressed) {
         clickBursts.push_back(
             std::make_unique<Particle_PulseOnce>(world, burstParticle, kBurstParticles, nullptr));
     }

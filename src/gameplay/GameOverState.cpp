@@ -7,6 +7,7 @@
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/HighScore.hpp"
 #include "gameplay/Hud.hpp"
+#include "input/PlayerInput.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 
@@ -55,7 +56,7 @@ void GameOverState::Update() {
     UpdateCountUp();
     if (!resultShown && timer >= kCountUpSeconds) RevealResult();
     if (timer >= kCountUpSeconds) BlinkRestartPrompt();
-    if (timer > kRestartAllowedAfter && IsKeyPressed(KEY_ENTER)) {
+    if (timer > kRestartAllowedAfter && playerInput.confirmPressed) {
         // Reset destroys this state's labels and builds the next run; the state itself
         // is replaced at the end of the scene's update and must touch nothing more.
         scene->Reset();

@@ -7,6 +7,7 @@
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/SceneNames.hpp"
+#include "input/PlayerInput.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 
@@ -109,7 +110,7 @@ void PrePlayState::GrantControl() {
 }
 
 bool PrePlayState::StartKeyPressed() const {
-    return IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_SPACE);
+    return playerInput.startPressed;
 }
 
 void PrePlayState::OnExit() {

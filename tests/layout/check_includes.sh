@@ -7,12 +7,13 @@ src="$1"
 allowed_for() {
   case "$1" in
     assets) echo "assets" ;;
-    scene) echo "scene assets" ;;
-    ui | effects) echo "$1 scene assets" ;;
-    entities) echo "entities ui effects scene assets gameplay/GameplaySession.hpp" ;;
-    gameplay) echo "gameplay entities ui effects scene assets" ;;
-    frontend) echo "frontend ui effects scene assets" ;;
-    app) echo "app gameplay frontend entities ui effects scene assets" ;;
+    input) echo "input" ;;
+    scene) echo "scene assets input" ;;
+    ui | effects) echo "$1 scene assets input" ;;
+    entities) echo "entities ui effects scene assets input gameplay/GameplaySession.hpp" ;;
+    gameplay) echo "gameplay entities ui effects scene assets input" ;;
+    frontend) echo "frontend ui effects scene assets input" ;;
+    app) echo "app gameplay frontend entities ui effects scene assets input" ;;
     *) echo "" ;;
   esac
 }

@@ -9,7 +9,15 @@
 
 #include "FakeRaylib.hpp"
 #include "assets/Assets.hpp"
+#include "input/PlayerInput.hpp"
 #include "scene/GameObject.hpp"
+
+// One update of the object with what the player holds this frame, read as the main loop
+// reads it before anything updates.
+inline void UpdateWithInput(GameObject& object) {
+    playerInput = ReadPlayerInput();
+    object.Update();
+}
 
 class EntityTest : public ::testing::Test {
 protected:
@@ -24,7 +32,7 @@ protected:
     // Frames of the object's own update, each followed by the end of the frame.
     static void Tick(GameObject& object, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            object.Update();
+            UpdateWithInput(object);
             fake::NextFrame();
         }
     }

@@ -60,7 +60,7 @@ TEST_F(FighterTest, MovesWithLastUpdatesSpeedAndHeadingBeforeTurning) {
     fighter->heading = 90.0f;
     fighter->speed = 20.0f;  // localVelocity still says 40
     HoldKeys({KEY_D});
-    fighter->Update();
+    UpdateWithInput(*fighter);
     EXPECT_NEAR(PositionOf(*fighter).x, 680.0f, 1e-3f);
     EXPECT_NEAR(PositionOf(*fighter).y, -280.0f, 1e-3f);
     EXPECT_FLOAT_EQ(fighter->heading, 92.5f);
@@ -68,7 +68,7 @@ TEST_F(FighterTest, MovesWithLastUpdatesSpeedAndHeadingBeforeTurning) {
     EXPECT_EQ(fighter->localVelocity.y, -20.0f);
 
     fake::NextFrame();
-    fighter->Update();
+    UpdateWithInput(*fighter);
     const float turned = 92.5f * DEG2RAD;
     EXPECT_NEAR(PositionOf(*fighter).x, 680.0f + 20.0f * sinf(turned), 1e-3f);
     EXPECT_NEAR(PositionOf(*fighter).y, -280.0f - 20.0f * cosf(turned), 1e-3f);
@@ -89,7 +89,7 @@ TEST_F(FighterTest, WBeatsSAndABeatsD) {
         plane.speed = 30.0f;
         fake::state().keysDown.clear();
         HoldKeys(c.keys);
-        plane.Update();
+        UpdateWithInput(plane);
         SCOPED_TRACE(testing::Message()
                      << "keys held: " << c.keys.size() << " first " << *c.keys.begin());
         EXPECT_FLOAT_EQ(plane.speed, c.speed);
@@ -116,7 +116,7 @@ TEST_F(FighterTest, BankRelaxesOnlyWhenSteerableWithNoTurnKey) {
         plane.controllable = c.controllable;
         fake::state().keysDown.clear();
         if (c.key >= 0) HoldKeys({c.key});
-        plane.Update();
+        UpdateWithInput(plane);
         EXPECT_FLOAT_EQ(plane.bank, c.bank)
             << "controllable " << c.controllable << " key " << c.key;
     }
@@ -126,7 +126,7 @@ TEST_F(FighterTest, HoldingALeftBanksToTheLimitThroughTheMirroredPicturesAndBack
     HoldKeys({KEY_A});
     std::vector<int> pictures;
     for (int frame = 0; frame < 60; ++frame) {
-        fighter->Update();
+        UpdateWithInput(*fighter);
         fake::NextFrame();
         EXPECT_TRUE(fighter->flipped);
         if (pictures.empty() || pictures.back() != fighter->frameIndex) {
@@ -143,7 +143,7 @@ TEST_F(FighterTest, HoldingALeftBanksToTheLimitThroughTheMirroredPicturesAndBack
     fake::Release(KEY_A);
     pictures.clear();
     for (int frame = 0; frame < 60; ++frame) {
-        fighter->Update();
+        UpdateWithInput(*fighter);
         fake::NextFrame();
         if (pictures.empty() || pictures.back() != fighter->frameIndex) {
             pictures.push_back(fighter->frameIndex);
@@ -170,7 +170,7 @@ TEST_F(FighterTest, BankBandsChooseThePictureAndItsMirroring) {
         plane.controllable = false;  // keeps the bank where the case puts it
         plane.bank = c.bank;
         plane.flipped = false;  // a picture no neighbouring band would give at ±5 or ±15
-        plane.Update();
+        UpdateWithInput(plane);
         EXPECT_EQ(plane.frameIndex, c.frameIndex) << "bank " << c.bank;
         EXPECT_EQ(plane.flipped, c.flipped) << "bank " << c.bank;
         EXPECT_EQ(fake::PathOf(plane.currentFrame), fake::PathOf(plane.frames[c.frameIndex]));
@@ -180,7 +180,7 @@ TEST_F(FighterTest, BankBandsChooseThePictureAndItsMirroring) {
 TEST_F(FighterTest, LevelFlightIsDrawnMirroredAtTheHeading) {
     fighter->heading = 30.0f;
     fighter->controllable = false;
-    fighter->Update();
+    UpdateWithInput(*fighter);
     fighter->Draw();
     const auto pictures = fake::DrawsOf("DrawTexturePro");
     ASSERT_EQ(pictures.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(FighterTest, EnginePitchFollowsTheSpeedBeforeItIsClamped) {
         fake::state().keysDown.clear();
         HoldKeys({c.key});
         fake::NextFrame();
-        plane.Update();
+        UpdateWithInput(plane);
         EXPECT_FLOAT_EQ(LastPitch(), c.pitch) << "speed " << c.speed;
         EXPECT_EQ(plane.speed, c.speedAfter);
     }
@@ -218,7 +218,7 @@ TEST_F(FighterTest, EnginePitchFollowsTheSpeedBeforeItIsClamped) {
 
 TEST_F(FighterTest, WithoutControlThePitchIsLeftAlone) {
     fighter->controllable = false;
-    fighter->Update();
+    UpdateWithInput(*fighter);
     EXPECT_TRUE(fake::AudioOf("SetMusicPitch").empty());
     EXPECT_EQ(fake::AudioAssetsOf("UpdateMusicStream"),
               std::vector<std::string>{"resources/fighter_engine.ogg"});
@@ -228,7 +228,7 @@ TEST_F(FighterTest, WithoutControlThePitchIsLeftAlone) {
 TEST_F(FighterTest, TheFirstShotLeavesAtOnceAlongTheHeading) {
     fighter->heading = 90.0f;
     fake::HoldButton(MOUSE_BUTTON_LEFT);
-    fighter->Update();
+    UpdateWithInput(*fighter);
     ASSERT_EQ(bullets->bullets.size(), 1u);
     const Bullet& shot = *bullets->bullets.front();
     EXPECT_EQ(PositionOf(shot).x, PositionOf(*fighter).x);
@@ -247,7 +247,7 @@ TEST_F(FighterTest, GunCooldownIsSetNotAccumulated) {
     std::vector<int> shotFrames;
     for (int frame = 1; frame <= 10; ++frame) {
         const size_t before = bullets->bullets.size();
-        fighter->Update();
+        UpdateWithInput(*fighter);
         if (bullets->bullets.size() > before) shotFrames.push_back(frame);
         fake::NextFrame();
     }
@@ -259,7 +259,7 @@ TEST_F(FighterTest, AtSixtyFramesPerSecondAShotLeavesEveryThirdOrFourthFrame) {
     std::vector<int> shotFrames;
     for (int frame = 0; frame < 60; ++frame) {
         const size_t before = bullets->bullets.size();
-        fighter->Update();
+        UpdateWithInput(*fighter);
         if (bullets->bullets.size() > before) shotFrames.push_back(frame);
         fake::NextFrame();
     }
@@ -272,17 +272,17 @@ TEST_F(FighterTest, AtSixtyFramesPerSecondAShotLeavesEveryThirdOrFourthFrame) {
 
 TEST_F(FighterTest, GunLoopStartsWithTheHoldAndStopsOnTheRelease) {
     fake::HoldButton(MOUSE_BUTTON_LEFT);
-    fighter->Update();
+    UpdateWithInput(*fighter);
     EXPECT_EQ(fake::AudioAssetsOf("PlayMusicStream"),
               std::vector<std::string>{"resources/gun.ogg"});
     fake::NextFrame();
-    fighter->Update();
+    UpdateWithInput(*fighter);
     EXPECT_TRUE(fake::AudioOf("PlayMusicStream").empty());  // already playing
     EXPECT_EQ(fake::AudioAssetsOf("UpdateMusicStream"),
               (std::vector<std::string>{"resources/fighter_engine.ogg", "resources/gun.ogg"}));
     fake::NextFrame();
     fake::ReleaseButton(MOUSE_BUTTON_LEFT);
-    fighter->Update();
+    UpdateWithInput(*fighter);
     EXPECT_EQ(fake::AudioAssetsOf("StopMusicStream"),
               std::vector<std::string>{"resources/gun.ogg"});
 }
@@ -290,14 +290,14 @@ TEST_F(FighterTest, GunLoopStartsWithTheHoldAndStopsOnTheRelease) {
 // Control taken away mid-burst: no more shots, but the loop plays on until someone stops it.
 TEST_F(FighterTest, WithoutControlTheGunNeitherFiresNorStopsItsLoop) {
     fake::HoldButton(MOUSE_BUTTON_LEFT);
-    fighter->Update();
+    UpdateWithInput(*fighter);
     fake::NextFrame();
     fighter->controllable = false;
     fake::state().frameTime = 0.1f;
-    fighter->Update();
+    UpdateWithInput(*fighter);
     fake::NextFrame();
     fake::ReleaseButton(MOUSE_BUTTON_LEFT);
-    fighter->Update();
+    UpdateWithInput(*fighter);
     EXPECT_EQ(bullets->bullets.size(), 1u);
     EXPECT_LT(fighter->fireCooldown, 0.0f);  // the cooldown still ran down
     EXPECT_TRUE(fake::AudioOf("StopMusicStream").empty());
@@ -305,12 +305,12 @@ TEST_F(FighterTest, WithoutControlTheGunNeitherFiresNorStopsItsLoop) {
 }
 
 TEST_F(FighterTest, ContrailKeepsTenPointsAndSkipsPointsCloserThanOneUnit) {
-    fighter->Update();
+    UpdateWithInput(*fighter);
     fake::NextFrame();
     ASSERT_EQ(fighter->trail.size(), 1u);
     // 40 units per 1/60 s for 0.0002 s is under half a unit: no new point.
     fake::state().frameTime = 0.0002f;
-    fighter->Update();
+    UpdateWithInput(*fighter);
     fake::NextFrame();
     EXPECT_EQ(fighter->trail.size(), 1u);
     fake::state().frameTime = 1.0f / 60.0f;
@@ -359,7 +359,7 @@ TEST_F(FighterTest, DamageLevelSwitchesTheSmokeAndItsPace) {
 TEST_F(FighterTest, SmokeFollowsTheFighterAndLiesUnderIt) {
     fighter->SetDamageLevel(1);
     Tick(*fighter, 3);
-    fighter->Update();
+    UpdateWithInput(*fighter);
     fighter->Draw();
     ASSERT_FALSE(fighter->smoke->particles.empty());
     EXPECT_EQ(fighter->smoke->transform.translation.y, fighter->transform.translation.y);
@@ -374,7 +374,7 @@ TEST_F(FighterTest, AnInactiveFighterNeitherMovesDrawsFiresNorPlays) {
     fighter->active = false;
     HoldKeys({KEY_W, KEY_A});
     fake::HoldButton(MOUSE_BUTTON_LEFT);
-    fighter->Update();
+    UpdateWithInput(*fighter);
     fighter->Draw();
     EXPECT_EQ(PositionOf(*fighter).y, -280.0f);
     EXPECT_EQ(fighter->heading, 0.0f);
@@ -393,10 +393,10 @@ TEST_F(FighterTest, MissingLoopsAreNeverPlayedPitchedOrUpdated) {
     Fighter plane(gameplayResource, &gun, nullptr);
     HoldKeys({KEY_W});
     fake::HoldButton(MOUSE_BUTTON_LEFT);
-    plane.Update();
+    UpdateWithInput(plane);
     fake::NextFrame();
     fake::ReleaseButton(MOUSE_BUTTON_LEFT);
-    plane.Update();
+    UpdateWithInput(plane);
     EXPECT_TRUE(fake::state().audio.empty());
     EXPECT_EQ(gun.bullets.size(), 1u);  // the gun itself still fires
 }
@@ -415,14 +415,14 @@ OneSecond FlyOneSecondAt(int fps) {
     {
         Fighter plane(gameplayResource, nullptr, nullptr);
         fake::Hold(KEY_A);
-        for (int i = 0; i < fps; ++i) plane.Update();
+        for (int i = 0; i < fps; ++i) UpdateWithInput(plane);
         result.heading = plane.heading;
         fake::Release(KEY_A);
     }
     {
         Fighter plane(gameplayResource, nullptr, nullptr);
         plane.bank = 20.0f;
-        for (int i = 0; i < fps; ++i) plane.Update();
+        for (int i = 0; i < fps; ++i) UpdateWithInput(plane);
         result.bank = plane.bank;
         result.straightY = plane.transform.translation.y;
     }
@@ -430,7 +430,7 @@ OneSecond FlyOneSecondAt(int fps) {
         Fighter plane(gameplayResource, nullptr, nullptr);
         plane.speed = 15.0f;
         fake::Hold(KEY_W);
-        for (int i = 0; i < fps / 2; ++i) plane.Update();
+        for (int i = 0; i < fps / 2; ++i) UpdateWithInput(plane);
         result.speedAfterHalfSecond = plane.speed;
         fake::Release(KEY_W);
     }

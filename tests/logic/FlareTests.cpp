@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EntityTestSupport.hpp"
 #include "FakeRaylib.hpp"
 #include "assets/Assets.hpp"
 #include "entities/Fighter.hpp"
@@ -60,7 +61,7 @@ protected:
 
     // One manager update; remembers the frames a flare was launched in.
     void Tick() {
-        manager->Update();
+        UpdateWithInput(*manager);
         for (const std::string& asset : fake::AudioAssetsOf("PlaySound")) {
             if (asset == kFlareSound) launchFrames.push_back(frame);
         }
@@ -279,7 +280,7 @@ TEST_F(FlareTest, TheLaunchFlashFollowsTheFighterAndIsDrawnOverTheFlare) {
     ASSERT_NE(manager->burst, nullptr);
     EXPECT_EQ(manager->burst->particles.size(), 4u);
     for (int i = 0; i < 10; ++i) {
-        fighter->Update();
+        UpdateWithInput(*fighter);
         Tick();
     }
     ASSERT_NE(manager->burst, nullptr);
