@@ -8,6 +8,9 @@
 namespace {
 
 constexpr Vector2 kRightmostIcon{1190.0f, 630.0f};
+constexpr float kIconSpacing = 70.0f;
+constexpr float kIconSize = 64.0f;
+constexpr Color kIconTint{26, 28, 44, 255};
 constexpr Vector2 kBonusLabelPosition{1130.0f, 570.0f};
 constexpr Color kBonusColor{239, 125, 87, 255};
 constexpr Color kBonusShadow{26, 28, 44, 255};
@@ -26,27 +29,41 @@ unsigned char PulseAlpha() {
 
 }  // namespace
 
-FighterLifeUI::FighterLifeUI(const GameplayResource& resources, GameplaySession* gameplaySession,
-                             Texture2D iconTexture)
-    : GameObject(kRightmostIcon, Vector2{0.0f, 0.0f}), gameplaySession(gameplaySession) {
-    CreateIcons(iconTexture);
-    CreateBonusLabel(resources);
+FighterLifeUI::FighterLifeUI(GameplaySession* gameplaySession, Icons icons,
+                             AnimatedLabel* bonusLabel)
+    : GameObject(kRightmostIcon, Vector2{0.0f, 0.0f}),
+      gameplaySession(gameplaySession),
+      icons(icons),
+      bonusLabel(bonusLabel) {}
+
+// The lit icons are the rightmost ones. At one life or none every icon turns to the
+// danger tint and the lit one pulses.
+void FighterLifeUI::Update() {
+    if (gameplaySession) {
+        const int lives = gameplaySession->lives;
+        const bool danger = lives <= 1;
+        const unsigned char litAlpha = danger ? PulseAlpha() : kLitAlpha;
+        const unsigned char lostAlpha = danger ? kLostInDangerAlpha : kLostAlpha;
+        for (int i = 0; i < kIconCount; ++i) {
+            if (!icons[i]) continue;
+            icons[i]->tint = danger ? dangerTint : normalTint;
+            icons[i]->tint.a = i < lives ? litAlpha : lostAlpha;
+        }
+    }
+    if (bonusLabel) bonusLabel->Update();
 }
 
-void FighterLifeUI::CreateIcons(Texture2D iconTexture) {
-    for (int i = 0; i < kIconCount; ++i) {
-        const Vector2 position{kRightmostIcon.x - iconSpacing * static_cast<float>(i),
-                               kRightmostIcon.y};
-        auto icon = std::make_unique<TextureImage>(position, iconTexture, normalTint);
-        icon->size = Vector2{iconSize, iconSize};
-        icons[i] = icon.get();
-        iconElements[i] = std::move(icon);
-    }
+std::unique_ptr<TextureImage> CreateFighterLifeIcon(int index, Texture2D iconTexture) {
+    const Vector2 position{kRightmostIcon.x - kIconSpacing * static_cast<float>(index),
+                           kRightmostIcon.y};
+    auto icon = std::make_unique<TextureImage>(position, iconTexture, kIconTint);
+    icon->size = Vector2{kIconSize, kIconSize};
+    return icon;
 }
 
 // The message is fully drawn at a restart and fades out along the circular ease;
 // it starts hidden and transparent until the first life comes back.
-void FighterLifeUI::CreateBonusLabel(const GameplayResource& resources) {
+std::unique_ptr<AnimatedLabel> CreateFighterLifeBonusLabel(const GameplayResource& resources) {
     auto fade = [](AnimatedLabel& label, float progress) {
         const unsigned char alpha = AlphaByte(FadeOutAlpha(progress));
         label.color.a = alpha;
@@ -59,22 +76,5 @@ void FighterLifeUI::CreateBonusLabel(const GameplayResource& resources) {
     label->shadowEnabled = true;
     label->shadowColor = kBonusShadow;
     label->visible = false;
-    bonusLabel = label.get();
-    bonusLabelElement = std::move(label);
-}
-
-// The lit icons are the rightmost ones. At one life or none every icon turns to the
-// danger tint and the lit one pulses.
-void FighterLifeUI::Update() {
-    if (gameplaySession) {
-        const int lives = gameplaySession->lives;
-        const bool danger = lives <= 1;
-        const unsigned char litAlpha = danger ? PulseAlpha() : kLitAlpha;
-        const unsigned char lostAlpha = danger ? kLostInDangerAlpha : kLostAlpha;
-        for (int i = 0; i < kIconCount; ++i) {
-            icons[i]->tint = danger ? dangerTint : normalTint;
-            icons[i]->tint.a = i < lives ? litAlpha : lostAlpha;
-        }
-    }
-    if (bonusLabel) bonusLabel->Update();
+    return label;
 }

@@ -16,17 +16,17 @@
 
 // The indicator draws nothing itself: its icons and label are UI elements the scene draws.
 //
-// UI ownership: the constructor builds the icons and the label into `iconElements` and
-// `bonusLabelElement`, which own them until the scene moves them into its UI map
-// ("FighterLifeIcon_0".."2", "FighterLifeBonusLabel"). `icons` and `bonusLabel` are plain
-// observers the indicator drives; the scene deletes its game objects before its UI
-// elements, so they stay valid for the indicator's whole life.
+// UI ownership: the icons and the label are built by the two factories below and owned by
+// the scene's UI map ("FighterLifeIcon_0".."2", "FighterLifeBonusLabel"); the indicator is
+// handed them as plain observers it drives. The scene deletes its game objects before its
+// UI elements, so they stay valid for the indicator's whole life.
 class FighterLifeUI : public GameObject {
 public:
     static constexpr int kIconCount = 3;
 
-    FighterLifeUI(const GameplayResource& resources, GameplaySession* gameplaySession,
-                  Texture2D iconTexture);
+    using Icons = std::array<TextureImage*, kIconCount>;
+
+    FighterLifeUI(GameplaySession* gameplaySession, Icons icons, AnimatedLabel* bonusLabel);
 
     // Recolours the icons from the lives left, then advances the bonus label once more:
     // the scene's UI pass advances it too, so its 3-second fade is over in 1.5 seconds.
@@ -36,18 +36,13 @@ public:
     // indicator whenever it replaces the record.
     GameplaySession* gameplaySession;
     // Icon i stands for life i + 1, counted from the right.
-    std::array<TextureImage*, kIconCount> icons{};
+    Icons icons{};
     AnimatedLabel* bonusLabel = nullptr;
-    float iconSpacing = 70.0f;
-    float iconSize = 64.0f;
     Color normalTint{26, 28, 44, 255};   // while more than one life is left
     Color dangerTint{117, 62, 83, 255};  // at one life or none
-
-    // Held only until the scene takes them into its UI map.
-    std::array<std::unique_ptr<TextureImage>, kIconCount> iconElements;
-    std::unique_ptr<AnimatedLabel> bonusLabelElement;
-
-private:
-    void CreateIcons(Texture2D iconTexture);
-    void CreateBonusLabel(const GameplayResource& resources);
 };
+
+// Life icon `index` (0 is the rightmost), in the normal tint.
+std::unique_ptr<TextureImage> CreateFighterLifeIcon(int index, Texture2D iconTexture);
+// "CONDITION RESTORED +1" above the icons: hidden and transparent until a life comes back.
+std::unique_ptr<AnimatedLabel> CreateFighterLifeBonusLabel(const GameplayResource& resources);

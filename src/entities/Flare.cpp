@@ -69,36 +69,23 @@ void Flare::Draw() {
     DrawTexturePro(texture, source, dest, Vector2{size * 0.5f, size * 0.5f}, 0.0f, kWhite);
 }
 
-FlareManager::FlareManager(Fighter* player, const GameplayResource& resources, Font uiFont,
+FlareManager::FlareManager(Fighter* player, const GameplayResource& resources,
+                           TextureImage* cooldownIcon, Label* cooldownLabel,
                            LaunchedCallable onFlareLaunched, ExpiredCallable onFlareExpired)
     : GameObject(Vector2{0.0f, 0.0f}, Vector2{0.0f, 0.0f}),
       player(player),
       burstTemplate(kBurstRadius, kBurstColor),
+      cooldownIcon(cooldownIcon),
+      cooldownLabel(cooldownLabel),
       resources(&resources),
       onFlareLaunched(std::move(onFlareLaunched)),
-      onFlareExpired(std::move(onFlareExpired)) {
-    CreateHud(uiFont);
-}
+      onFlareExpired(std::move(onFlareExpired)) {}
 
 // A flare still burning is retired as if it had burnt out, so no missile is left
 // chasing a deleted flare.
 FlareManager::~FlareManager() {
     if (flare) RetireFlare();
     burst.reset();
-}
-
-void FlareManager::CreateHud(Font uiFont) {
-    auto icon = std::make_unique<TextureImage>(kIconPosition, resources->flareUITexture, kWhite);
-    icon->size = Vector2{kIconSize, kIconSize};
-    auto label =
-        std::make_unique<Label>(kLabelPosition, "READY", uiFont, kLabelFontSize, kReadyColor);
-    label->shadowEnabled = true;
-    label->shadowColor = kLabelShadow;
-    label->shadowOffset = kLabelShadowOffset;
-    cooldownIcon = icon.get();
-    cooldownLabel = label.get();
-    cooldownIconElement = std::move(icon);
-    cooldownLabelElement = std::move(label);
 }
 
 void FlareManager::Update() {
@@ -191,4 +178,19 @@ void FlareManager::Launch(Vector2 position, Vector2 velocity) {
 void FlareManager::RetireFlare() {
     if (onFlareExpired) onFlareExpired();
     flare.reset();
+}
+
+std::unique_ptr<TextureImage> CreateFlareCooldownIcon(const GameplayResource& resources) {
+    auto icon = std::make_unique<TextureImage>(kIconPosition, resources.flareUITexture, kWhite);
+    icon->size = Vector2{kIconSize, kIconSize};
+    return icon;
+}
+
+std::unique_ptr<Label> CreateFlareCooldownLabel(Font uiFont) {
+    auto label =
+        std::make_unique<Label>(kLabelPosition, "READY", uiFont, kLabelFontSize, kReadyColor);
+    label->shadowEnabled = true;
+    label->shadowColor = kLabelShadow;
+    label->shadowOffset = kLabelShadowOffset;
+    return label;
 }

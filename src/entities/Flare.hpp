@@ -34,11 +34,10 @@ public:
 
 // Owns at most one live flare and the flash of the last launch.
 //
-// UI ownership: the constructor builds the recharge icon and label into
-// `cooldownIconElement` and `cooldownLabelElement`, which own them until the scene moves
-// them into its UI map ("FlareCoolDownUI", "FlareCoolDownLabel"). `cooldownIcon` and
-// `cooldownLabel` are plain observers the manager drives; the scene deletes its game
-// objects before its UI elements, so they stay valid for the manager's whole life.
+// UI ownership: the recharge icon and label are built by the two factories below and owned
+// by the scene's UI map ("FlareCoolDownUI", "FlareCoolDownLabel"); the manager is handed
+// them as plain observers it drives. The scene deletes its game objects before its UI
+// elements, so they stay valid for the manager's whole life.
 //
 // Deleting the manager with a flare burning retires it through `onFlareExpired`, which
 // walks the missile manager's missiles: the scene deletes this manager first.
@@ -47,8 +46,10 @@ public:
     using LaunchedCallable = std::function<void(Flare* flare)>;
     using ExpiredCallable = std::function<void()>;
 
-    FlareManager(Fighter* player, const GameplayResource& resources, Font uiFont,
-                 LaunchedCallable onFlareLaunched, ExpiredCallable onFlareExpired);
+    // The icon and the label may be null: nothing shows the recharge then.
+    FlareManager(Fighter* player, const GameplayResource& resources, TextureImage* cooldownIcon,
+                 Label* cooldownLabel, LaunchedCallable onFlareLaunched,
+                 ExpiredCallable onFlareExpired);
     ~FlareManager() override;
     FlareManager(const FlareManager&) = delete;
     FlareManager& operator=(const FlareManager&) = delete;
@@ -76,12 +77,7 @@ public:
     LaunchedCallable onFlareLaunched;           // run after each launch; may be empty
     ExpiredCallable onFlareExpired;  // run just before the live flare is deleted; may be empty
 
-    // Held only until the scene takes them into its UI map.
-    std::unique_ptr<TextureImage> cooldownIconElement;
-    std::unique_ptr<Label> cooldownLabelElement;
-
 private:
-    void CreateHud(Font uiFont);
     void TryLaunchFromFighter();
     void UpdateFlare();
     void UpdateHud();
@@ -89,3 +85,8 @@ private:
     void UpdateFlash();
     void RetireFlare();
 };
+
+// The recharge icon in the lower left corner, full strength while a flare is ready.
+std::unique_ptr<TextureImage> CreateFlareCooldownIcon(const GameplayResource& resources);
+// The "READY" label above it, which the manager turns into a countdown while it recharges.
+std::unique_ptr<Label> CreateFlareCooldownLabel(Font uiFont);

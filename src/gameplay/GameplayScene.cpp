@@ -99,14 +99,14 @@ void GameplayScene::CreateMissileManager() {
 }
 
 void GameplayScene::CreateFlareManager() {
-    auto flares = std::make_unique<FlareManager>(
-        FindGameObject<Fighter>(kPlayerFighterName), resource, defaultData->font,
-        [this](Flare* flare) { OnFlareLaunched(flare); }, [this] { OnFlareExpired(); });
-    auto icon = std::move(flares->cooldownIconElement);
-    auto label = std::move(flares->cooldownLabelElement);
-    AddGameObject(kFlareManagerName, std::move(flares));
-    AddUIElement(kFlareCoolDownIconKey, std::move(icon));
-    AddUIElement(kFlareCoolDownLabelKey, std::move(label));
+    TextureImage* icon = AddUIElement(kFlareCoolDownIconKey, CreateFlareCooldownIcon(resource));
+    Label* label =
+        AddUIElement(kFlareCoolDownLabelKey, CreateFlareCooldownLabel(defaultData->font));
+    AddGameObject(
+        kFlareManagerName,
+        std::make_unique<FlareManager>(
+            FindGameObject<Fighter>(kPlayerFighterName), resource, icon, label,
+            [this](Flare* flare) { OnFlareLaunched(flare); }, [this] { OnFlareExpired(); }));
 }
 
 void GameplayScene::CreateTargetShips() {
@@ -120,15 +120,15 @@ void GameplayScene::CreateTargetShips() {
 }
 
 void GameplayScene::CreateLifeIndicator() {
-    auto lifeUI = std::make_unique<FighterLifeUI>(resource, stateMachine->gameplaySession.get(),
-                                                  resource.fighterUITexture);
-    auto icons = std::move(lifeUI->iconElements);
-    auto bonusLabel = std::move(lifeUI->bonusLabelElement);
-    AddGameObject(kFighterLifeUIName, std::move(lifeUI));
-    for (size_t i = 0; i < icons.size(); ++i) {
-        AddUIElement(kFighterLifeIconKeyPrefix + std::to_string(i), std::move(icons[i]));
+    FighterLifeUI::Icons icons{};
+    for (int i = 0; i < FighterLifeUI::kIconCount; ++i) {
+        icons[i] = AddUIElement(kFighterLifeIconKeyPrefix + std::to_string(i),
+                                CreateFighterLifeIcon(i, resource.fighterUITexture));
     }
-    AddUIElement(kFighterLifeBonusLabelKey, std::move(bonusLabel));
+    AnimatedLabel* bonusLabel =
+        AddUIElement(kFighterLifeBonusLabelKey, CreateFighterLifeBonusLabel(resource));
+    AddGameObject(kFighterLifeUIName, std::make_unique<FighterLifeUI>(
+                                          stateMachine->gameplaySession.get(), icons, bonusLabel));
 }
 
 void GameplayScene::CreateHud() {

@@ -78,11 +78,13 @@ protected:
                                                                cameraObject.get(), nullptr));
         // No decoy callables: the missiles stay on the fighter, so the flare and both
         // missiles can be framed together.
-        auto flareManager = std::make_unique<FlareManager>(fighter, gameplayResource,
-                                                           gameplayResource.font, nullptr, nullptr);
-        scene->AddUIElement("FlareCoolDownUI", std::move(flareManager->cooldownIconElement));
-        scene->AddUIElement("FlareCoolDownLabel", std::move(flareManager->cooldownLabelElement));
-        flares = scene->AddGameObject("FlareManager", std::move(flareManager));
+        TextureImage* icon =
+            scene->AddUIElement("FlareCoolDownUI", CreateFlareCooldownIcon(gameplayResource));
+        Label* cooldownLabel = scene->AddUIElement("FlareCoolDownLabel",
+                                                   CreateFlareCooldownLabel(gameplayResource.font));
+        flares = scene->AddGameObject(
+            "FlareManager", std::make_unique<FlareManager>(fighter, gameplayResource, icon,
+                                                           cooldownLabel, nullptr, nullptr));
         scenes["CombatSandbox"] = std::move(scene);
         ChangeScene(FindScene("CombatSandbox"));
 

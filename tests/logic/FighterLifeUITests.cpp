@@ -2,6 +2,7 @@
 // the life-restored message that fades twice as fast as its clock says.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -25,9 +26,22 @@ protected:
         iconTexture = LoadTexture("resources/fighter_ui.png");
     }
 
+    // An indicator with its icons and message held here, as the scene's UI map holds them.
+    FighterLifeUI MakeIndicator() {
+        FighterLifeUI::Icons icons{};
+        for (int i = 0; i < FighterLifeUI::kIconCount; ++i) {
+            ownedIcons[i] = CreateFighterLifeIcon(i, iconTexture);
+            icons[i] = ownedIcons[i].get();
+        }
+        bonusLabel = CreateFighterLifeBonusLabel(resources);
+        return FighterLifeUI(&session, icons, bonusLabel.get());
+    }
+
     GameplayResource resources{};
     GameplaySession session;
     Texture2D iconTexture{};
+    std::array<std::unique_ptr<TextureImage>, FighterLifeUI::kIconCount> ownedIcons;
+    std::unique_ptr<AnimatedLabel> bonusLabel;
 };
 
 void ExpectTint(Color rgb, unsigned char alpha, Color actual, const char* what) {
@@ -53,7 +67,7 @@ TEST_F(FighterLifeUITest, IconsLightFromTheRightAndTurnToDangerAtTheLastLife) {
             {1, kDanger, {pulse, 50, 50}}, {0, kDanger, {50, 50, 50}},
             {5, kNormal, {255, 255, 255}},  // more lives than icons still lights only three
         };
-    FighterLifeUI indicator(resources, &session, iconTexture);
+    FighterLifeUI indicator = MakeIndicator();
     const float expectedX[3] = {1190.0f, 1120.0f, 1050.0f};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(indicator.icons[i]->transform.translation.x, expectedX[i]);
@@ -75,7 +89,7 @@ TEST_F(FighterLifeUITest, IconsLightFromTheRightAndTurnToDangerAtTheLastLife) {
 
 TEST_F(FighterLifeUITest, TheLastLifePulsesFromDarkToFullAboutTwoAndAHalfTimesASecond) {
     session.lives = 1;
-    FighterLifeUI indicator(resources, &session, iconTexture);
+    FighterLifeUI indicator = MakeIndicator();
     struct Moment {
         double time;
         unsigned char alpha;
@@ -108,7 +122,7 @@ TEST_F(FighterLifeUITest, TheLastLifePulsesFromDarkToFullAboutTwoAndAHalfTimesAS
 
 TEST_F(FighterLifeUITest, ALifeRestoredFromOneToTwoBringsBackTheNormalTintAtTheNextUpdate) {
     session.lives = 1;
-    FighterLifeUI indicator(resources, &session, iconTexture);
+    FighterLifeUI indicator = MakeIndicator();
     indicator.Update();
     ExpectTint(kDanger, 50, indicator.icons[2]->tint, "in danger");
     session.lives = 2;

@@ -40,8 +40,10 @@ protected:
         fake::Reset();
         LoadAssets();
         fighter = std::make_unique<Fighter>(gameplayResource, nullptr, std::function<void()>{});
+        cooldownIcon = CreateFlareCooldownIcon(gameplayResource);
+        cooldownLabel = CreateFlareCooldownLabel(defaultData.font);
         manager = std::make_unique<FlareManager>(
-            fighter.get(), gameplayResource, defaultData.font,
+            fighter.get(), gameplayResource, cooldownIcon.get(), cooldownLabel.get(),
             [this](Flare* flare) {
                 journal.push_back("launched");
                 launchedFlares.push_back(flare);
@@ -74,6 +76,9 @@ protected:
     }
 
     std::unique_ptr<Fighter> fighter;
+    // The recharge display, held here as the scene's UI map holds it.
+    std::unique_ptr<TextureImage> cooldownIcon;
+    std::unique_ptr<Label> cooldownLabel;
     std::unique_ptr<FlareManager> manager;
     std::vector<std::string> journal;
     std::vector<Flare*> launchedFlares;
@@ -265,7 +270,7 @@ TEST_F(FlareTest, ALaunchOverABurningFlareRetiresTheOldOneFirst) {
 TEST_F(FlareTest, DeletingTheManagerRetiresABurningFlareThroughTheExpiredCallable) {
     for (bool burning : {true, false}) {
         journal.clear();
-        manager = std::make_unique<FlareManager>(fighter.get(), gameplayResource, defaultData.font,
+        manager = std::make_unique<FlareManager>(fighter.get(), gameplayResource, nullptr, nullptr,
                                                  nullptr, [this] { journal.push_back("expired"); });
         if (burning) manager->Launch({0.0f, 0.0f}, {0.0f, -20.0f});
         manager.reset();
