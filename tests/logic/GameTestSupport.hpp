@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeRaylib.hpp"
+#include "gameplay/GameplayScene.hpp"
+#include "scene/SceneRegistry.hpp"
 
 // Runs the game's start-up on a fresh fake raylib and shuts it down afterwards.
 class RunningGame : public ::testing::Test {
@@ -21,4 +23,20 @@ protected:
     // Moves the pointer there (one frame), then presses the left button for the next frame;
     // the release is seen by whatever frame runs after.
     void ClickAt(Vector2 position);
+
+    // The run in the gameplay scene: its record, its play state and its objects by name.
+    static GameplayScene& Scene() {
+        return *static_cast<GameplayScene*>(FindScene("GameplayScene"));
+    }
+    static GameplaySession& Session() { return *Scene().stateMachine->gameplaySession; }
+    template <class T>
+    static T* Current() {
+        return dynamic_cast<T*>(Scene().stateMachine->currentState.get());
+    }
+    template <class T>
+    static T& Object(const char* name) {
+        T* object = Scene().FindGameObject<T>(name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object;
+    }
 };

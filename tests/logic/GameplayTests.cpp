@@ -100,18 +100,6 @@ protected:
         ASSERT_NE(Current<MainPlayState>(), nullptr);
     }
 
-    GameplayScene& Scene() { return *static_cast<GameplayScene*>(FindScene("GameplayScene")); }
-    GameplaySession& Session() { return *Scene().stateMachine->gameplaySession; }
-    template <class T>
-    T* Current() {
-        return dynamic_cast<T*>(Scene().stateMachine->currentState.get());
-    }
-    template <class T>
-    T& Object(const char* name) {
-        T* object = Scene().FindGameObject<T>(name);
-        EXPECT_NE(object, nullptr) << name;
-        return *object;
-    }
     template <class T = UIElement>
     T* Element(const char* name) {
         return Scene().FindUIElement<T>(name);

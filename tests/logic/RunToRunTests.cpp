@@ -92,18 +92,6 @@ protected:
         ASSERT_NE(Current<PrePlayState>(), nullptr);
     }
 
-    GameplayScene& Scene() { return *static_cast<GameplayScene*>(FindScene("GameplayScene")); }
-    GameplaySession& Session() { return *Scene().stateMachine->gameplaySession; }
-    template <class T>
-    T* Current() {
-        return dynamic_cast<T*>(Scene().stateMachine->currentState.get());
-    }
-    template <class T>
-    T& Object(const char* name) {
-        T* object = Scene().FindGameObject<T>(name);
-        EXPECT_NE(object, nullptr) << name;
-        return *object;
-    }
     Fighter& Player() { return Object<Fighter>("playerFighter"); }
     MissileManager& Missiles() { return Object<MissileManager>("MissileManager"); }
     FlareManager& Flares() { return Object<FlareManager>("FlareManager"); }
