@@ -81,3 +81,16 @@ start_and_begin_play() {
   wait_for_screen 5 "ENTER did not start play (no score line)" score_line_shows
   key_up Return
 }
+
+# A run with points, then its end: circle left and fire until a missile runs out of fuel
+# (10 points), then fly slow and straight until the missiles take the three lives.
+score_a_dodge_then_lose() {
+  key_down a
+  button_down 1
+  wait_for_screen 60 "no missile was dodged while circling" score_message_shows
+  key_up a
+  button_up 1
+  key_down s
+  wait_for_screen 120 "missiles did not end the run" game_over_shows
+  key_up s
+}

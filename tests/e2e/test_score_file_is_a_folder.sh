@@ -12,18 +12,7 @@ mkdir "$score_folder"
 echo "a player's own file" >"$score_folder/notes.txt"
 
 start_and_begin_play
-
-# Circle left and fire until a missile runs out of fuel: 10 points.
-key_down a
-button_down 1
-wait_for_screen 60 "no missile was dodged while circling" score_message_shows
-key_up a
-button_up 1
-
-# Slow and straight, the missiles catch the fighter.
-key_down s
-wait_for_screen 120 "missiles did not end the run" game_over_shows
-key_up s
+score_a_dodge_then_lose
 keep_shot "$e2e_last_shot" folder_game_over
 # A run that scored beats the best the game could read (none): it says so, though it
 # cannot keep it. A run the missiles ended before any points (a misread message band) shows

@@ -36,14 +36,7 @@ play_one_run() {
   grep -q 'FILEIO: \[resources/Font.ttf\] File loaded successfully' "$e2e_log" ||
     fail "the installed game did not load its font"
   grep 'FILEIO:.*Failed' "$e2e_log" && fail "the installed game could not load some of its files"
-  key_down a
-  button_down 1
-  wait_for_screen 60 "no missile was dodged while circling" score_message_shows
-  key_up a
-  button_up 1
-  key_down s
-  wait_for_screen 120 "missiles did not end the run" game_over_shows
-  key_up s
+  score_a_dodge_then_lose
   wait_for_screen 8 "the game-over headline did not show" any_headline
   keep_shot "$e2e_last_shot" installed_game_over
   new_best=no
