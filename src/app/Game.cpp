@@ -28,6 +28,7 @@ Vector2 mouseDelta{0.0f, 0.0f};
 namespace {
 
 constexpr int kTargetFps = 60;
+InputReader inputReader;
 // How long quitting waits for the sound device to close before it gives up on it.
 constexpr std::chrono::milliseconds kAudioCloseLimit{2000};
 
@@ -71,6 +72,7 @@ void InitGame() {
     const GameFolders folders = ChooseGameFolders(GatherStartupFacts(GetApplicationDirectory()));
     ChangeDirectory(folders.gameFolder.c_str());
     SetBestScoreLocation(folders.score);
+    inputReader = InputReader{};
     InitWindow(kScreenWidth, kScreenHeight, "VELKORA");
     InitAudioDevice();
     LoadAssets();
@@ -87,7 +89,7 @@ void InitGame() {
 
 void UpdateFrame() {
     // What the player asks for is read once, before anything updates.
-    playerInput = ReadPlayerInput();
+    playerInput = inputReader.Read();
     mouseDelta = playerInput.pointerDelta;
     if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
     const Vector2 mouse = playerInput.pointer;

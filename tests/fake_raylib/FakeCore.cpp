@@ -98,6 +98,40 @@ bool WindowShouldClose(void) {
     const bool closeTime = s.closeAfterFrames >= 0 && s.framesPresented >= s.closeAfterFrames;
     return s.windowShouldClose || closeTime || ledger::Get().exitKeySeen;
 }
+void SetConfigFlags(unsigned int flags) {
+    state().configFlags = flags;
+}
+void SetWindowMinSize(int width, int height) {
+    state().minWindowWidth = width;
+    state().minWindowHeight = height;
+}
+bool IsWindowFocused(void) {
+    return state().windowFocused;
+}
+bool IsWindowMinimized(void) {
+    return state().windowMinimized;
+}
+bool IsWindowFullscreen(void) {
+    return false;  // the game only uses borderless windowed fullscreen
+}
+bool IsWindowState(unsigned int flag) {
+    return (flag & FLAG_BORDERLESS_WINDOWED_MODE) != 0 && state().borderlessWindowed;
+}
+void ToggleBorderlessWindowed(void) {
+    ledger::RequireWindow("ToggleBorderlessWindowed");
+    fake::State& s = state();
+    ledger::Ledger& l = ledger::Get();
+    if (s.borderlessWindowed) {
+        l.screenWidth = l.windowedWidth;
+        l.screenHeight = l.windowedHeight;
+    } else {
+        l.windowedWidth = l.screenWidth;
+        l.windowedHeight = l.screenHeight;
+        l.screenWidth = s.monitorWidth;
+        l.screenHeight = s.monitorHeight;
+    }
+    s.borderlessWindowed = !s.borderlessWindowed;
+}
 int GetScreenWidth(void) {
     return ledger::Get().screenWidth;
 }

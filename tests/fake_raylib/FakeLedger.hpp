@@ -19,6 +19,8 @@ namespace fake::ledger {
 struct Ledger {
     int screenWidth = 0;
     int screenHeight = 0;
+    int windowedWidth = 0;  // the window's size before it went borderless fullscreen
+    int windowedHeight = 0;
     unsigned nextId = kDefaultShaderId + 1;
     std::map<unsigned, std::string> texturePaths;
     // Audio handles point at an entry here, which names the file they were loaded from.

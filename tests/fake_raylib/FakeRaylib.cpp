@@ -102,6 +102,11 @@ void MoveMouse(Vector2 to) {
     g_state.mousePosition = to;
 }
 
+void ResizeWindow(int width, int height) {
+    ledger::Get().screenWidth = width;
+    ledger::Get().screenHeight = height;
+}
+
 std::string PathOf(Texture2D texture) {
     if (texture.id == kDefaultFontTextureId) return "<default font>";
     return ledger::TexturePath(texture.id);

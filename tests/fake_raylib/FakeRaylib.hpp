@@ -115,6 +115,17 @@ struct State {
     // WindowShouldClose true from then on.
     bool windowOpen = false;
     bool windowShouldClose = false;
+    // What the window manager does to the window: focus, minimising, and (with
+    // ResizeWindow) its size. ToggleBorderlessWindowed fills the monitor and gives the
+    // window back at the size it had.
+    bool windowFocused = true;
+    bool windowMinimized = false;
+    bool borderlessWindowed = false;
+    int monitorWidth = 1920;
+    int monitorHeight = 1080;
+    unsigned configFlags = 0;  // SetConfigFlags, as asked before InitWindow
+    int minWindowWidth = 0;
+    int minWindowHeight = 0;
     int closeAfterFrames =
         -1;                   // when >= 0, WindowShouldClose turns true after that many EndDrawing
     int framesPresented = 0;  // EndDrawing calls
@@ -198,6 +209,8 @@ void HoldButton(int button);
 void ReleaseButton(int button);
 void TapButton(int button);
 void MoveMouse(Vector2 to);  // the mouse delta follows from the previous frame's position
+// The window manager gives the window another size (GetScreenWidth/Height report it).
+void ResizeWindow(int width, int height);
 
 // The file a loaded texture, sound or music stream came from ("" when unknown,
 // "<default font>" for raylib's built-in font).

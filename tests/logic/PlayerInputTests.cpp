@@ -9,18 +9,21 @@
 
 #include "FakeRaylib.hpp"
 #include "input/PlayerInput.hpp"
+#include "input/ScreenFit.hpp"
 
 namespace {
 
 // A frame's record written as letters, one per set flag: W S A D (flight), F fire held,
-// f fire released, R flare held, C confirm, T start, P pointer pressed, H pointer held.
+// f fire released, R flare held, C confirm, T start, P pointer pressed, H pointer held,
+// p pause, m mute, X fullscreen.
 std::string Flags(const PlayerInput& input) {
     std::string flags;
     const std::pair<bool, char> all[] = {
-        {input.speedUp, 'W'},        {input.slowDown, 'S'},       {input.turnLeft, 'A'},
-        {input.turnRight, 'D'},      {input.fireHeld, 'F'},       {input.fireReleased, 'f'},
-        {input.flareHeld, 'R'},      {input.confirmPressed, 'C'}, {input.startPressed, 'T'},
-        {input.pointerPressed, 'P'}, {input.pointerHeld, 'H'},
+        {input.speedUp, 'W'},        {input.slowDown, 'S'},          {input.turnLeft, 'A'},
+        {input.turnRight, 'D'},      {input.fireHeld, 'F'},          {input.fireReleased, 'f'},
+        {input.flareHeld, 'R'},      {input.confirmPressed, 'C'},    {input.startPressed, 'T'},
+        {input.pointerPressed, 'P'}, {input.pointerHeld, 'H'},       {input.pausePressed, 'p'},
+        {input.mutePressed, 'm'},    {input.fullscreenPressed, 'X'},
     };
     for (const auto& [set, letter] : all) {
         if (set) flags += letter;
@@ -48,10 +51,15 @@ TEST(PlayerInputTest, KeysAndButtonsMapToWhatThePlayerAsksFor) {
         {"the right button drops flares", {}, {MOUSE_BUTTON_RIGHT}, "R", "R"},
         {"ENTER confirms and starts", {KEY_ENTER}, {}, "CT", ""},
         {"SPACE only starts", {KEY_SPACE}, {}, "T", ""},
+        {"P pauses", {KEY_P}, {}, "p", ""},
+        {"M mutes", {KEY_M}, {}, "m", ""},
+        {"F11 goes fullscreen", {KEY_F11}, {}, "X", ""},
+        {"Alt+Enter goes fullscreen and starts nothing", {KEY_LEFT_ALT, KEY_ENTER}, {}, "X", ""},
+        {"right Alt too", {KEY_RIGHT_ALT, KEY_ENTER}, {}, "X", ""},
         {"everything at once",
-         {KEY_W, KEY_S, KEY_A, KEY_D, KEY_ENTER, KEY_SPACE},
+         {KEY_W, KEY_S, KEY_A, KEY_D, KEY_ENTER, KEY_SPACE, KEY_P, KEY_M, KEY_F11},
          {MOUSE_BUTTON_LEFT, MOUSE_BUTTON_RIGHT},
-         "WAFRCTPH",
+         "WAFRCTPHpmX",
          "WAFRH"},
     };
     for (const Case& c : cases) {
@@ -75,11 +83,87 @@ TEST(PlayerInputTest, LettingTheGunGoIsSeenOnTheFrameItComesUp) {
     EXPECT_EQ(Flags(ReadPlayerInput()), "");
 }
 
-TEST(PlayerInputTest, ThePointerIsWhereTheMouseIsInTheFrameWithItsMovement) {
+// Losing the focus or being minimised asks once for a pause, on the frame it happens; a
+// window that never had the focus has lost nothing.
+TEST(PlayerInputTest, LeavingTheWindowAsksForAPauseOnce) {
     fake::Reset();
-    fake::MoveMouse(Vector2{100.0f, 200.0f});
+    fake::state().windowFocused = false;
+    InputReader reader;
+    std::string seen;
+    const auto frame = [&] {
+        seen += reader.Read().mustPause ? 'X' : '.';
+        fake::NextFrame();
+    };
+    frame();  // never focused
+    fake::state().windowFocused = true;
+    frame();
+    fake::state().windowFocused = false;
+    frame();  // lost
+    frame();
+    fake::state().windowFocused = true;
+    frame();
+    fake::state().windowMinimized = true;
+    frame();  // minimised
+    frame();
+    fake::state().windowMinimized = false;
+    frame();
+    EXPECT_EQ(seen, "..X..X..");
+}
+
+// The frame fits any window with one scale, centred, and the pointer comes back into frame
+// pixels: the shown area's corners are the frame's corners, a bar lies outside the frame,
+// and a window with nothing shown maps the pointer off the frame without dividing by 0.
+TEST(PlayerInputTest, ThePointerLandsWhereTheWindowShowsTheFrame) {
+    struct Case {
+        int width, height;
+        Rectangle area;  // where the frame is shown
+        Vector2 bar;     // a window point on a bar (or anywhere, with nothing shown)
+    };
+    const Case cases[] = {
+        {1280, 720, {0, 0, 1280, 720}, {-5, 10}},
+        {1920, 1080, {0, 0, 1920, 1080}, {1925, 10}},
+        {1920, 1200, {0, 60, 1920, 1080}, {500, 30}},
+        {1000, 1000, {0, 218, 1000, 562.5f}, {500, 100}},
+        {640, 360, {0, 0, 640, 360}, {641, 100}},
+        {2560, 1080, {320, 0, 1920, 1080}, {100, 500}},
+        {1, 1, {0, 0, 1, 0.5625f}, {0.5f, 0.9f}},
+        {0, 0, {0, 0, 0, 0}, {0, 0}},
+        {-3, 720, {0, 0, 0, 0}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        fake::Reset();
+        fake::ResizeWindow(c.width, c.height);
+        const ScreenFit fit = FitFrameToWindow(c.width, c.height);
+        EXPECT_FLOAT_EQ(fit.area.x, c.area.x);
+        EXPECT_FLOAT_EQ(fit.area.y, c.area.y);
+        EXPECT_FLOAT_EQ(fit.area.width, c.area.width);
+        EXPECT_FLOAT_EQ(fit.area.height, c.area.height);
+
+        const auto pointerAt = [](Vector2 window) {
+            fake::MoveMouse(window);
+            fake::NextFrame();
+            return ReadPlayerInput().pointer;
+        };
+        const Vector2 bar = pointerAt(c.bar);
+        const bool onFrame = bar.x >= 0 && bar.x <= 1280 && bar.y >= 0 && bar.y <= 720;
+        EXPECT_FALSE(onFrame) << "a bar at " << bar.x << ", " << bar.y;
+        if (c.area.width <= 0) continue;
+        const Vector2 topLeft = pointerAt({c.area.x, c.area.y});
+        EXPECT_NEAR(topLeft.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(topLeft.y, 0.0f, 1e-3f);
+        const Vector2 bottomRight = pointerAt({c.area.x + c.area.width, c.area.y + c.area.height});
+        EXPECT_NEAR(bottomRight.x, 1280.0f, 1e-2f);
+        EXPECT_NEAR(bottomRight.y, 720.0f, 1e-2f);
+    }
+}
+
+TEST(PlayerInputTest, ThePointersMovementIsMeasuredInFramePixels) {
+    fake::Reset();
+    fake::ResizeWindow(1920, 1200);  // scale 1.5, bars of 60 above and below
+    fake::MoveMouse(Vector2{150.0f, 360.0f});
     fake::NextFrame();
-    fake::MoveMouse(Vector2{130.0f, 160.0f});
+    fake::MoveMouse(Vector2{195.0f, 300.0f});
     const PlayerInput input = ReadPlayerInput();
     EXPECT_FLOAT_EQ(input.pointer.x, 130.0f);
     EXPECT_FLOAT_EQ(input.pointer.y, 160.0f);
