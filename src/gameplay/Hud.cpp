@@ -228,10 +228,11 @@ void AddPauseScreen(Scene& scene, Font uiFont) {
     auto veil = std::make_unique<SolidColor>(kScreenOrigin, kScreenSize, Color{26, 28, 44, 150});
     veil->origin = kScreenOrigin;
     veil->layer = kOverEverythingLayer + 1;
-    auto label =
-        CreateShadowedLabel(kScreenCentre, "PAUSED", uiFont, kHeadlineFontSize, kPaper, kInk);
+    // Above the fighter, which stays in sight at the centre.
+    auto label = CreateShadowedLabel(Vector2{640.0f, 200.0f}, "PAUSED", uiFont, kHeadlineFontSize,
+                                     kPaper, kInk);
     label->layer = kOverEverythingLayer + 2;
-    auto hint = CreateShadowedLabel(Vector2{640.0f, 440.0f}, "P or START: resume    ESC: quit",
+    auto hint = CreateShadowedLabel(Vector2{640.0f, 265.0f}, "P or START: resume    ESC: quit",
                                     uiFont, 24, kPaper, kInk);
     hint->layer = kOverEverythingLayer + 2;
     scene.AddUIElement(kPauseVeilKey, std::move(veil));
