@@ -43,6 +43,16 @@ void LoadGameFonts(GameplayResource& r) {
     defaultData.font = LoadFontEx(kFontPath, kFontSize, nullptr, 0);
 }
 
+// raylib reads the source's samples to make an alias: a sound with nothing to play gets
+// no voices, and its empty slots stay silent.
+void LoadVoices(Sound source, Sound (&voices)[kMissileVoices]) {
+    for (Sound& voice : voices) voice = IsSoundValid(source) ? LoadSoundAlias(source) : Sound{};
+}
+
+void UnloadVoice(Sound voice) {
+    if (voice.stream.buffer != nullptr) UnloadSoundAlias(voice);
+}
+
 // A sound file cut short can decode to no frames at all. raylib still gives such a sound an
 // audio buffer, and playing it divides by zero on the audio thread: it is released at once
 // and its slot left empty, which every sound call takes as silence.
@@ -100,8 +110,16 @@ void LoadTargetHitSounds(GameplayResource& r) {
     r.targetHitSounds[3] = LoadPlayableSound("resources/target_hit4.ogg");
 }
 
+void LoadMissileVoices(GameplayResource& r) {
+    LoadVoices(r.launchedSound, r.launchedVoices);
+    LoadVoices(r.boomSmallSound, r.boomSmallVoices);
+}
+
 void UnloadSounds() {
     const GameplayResource& r = gameplayResource;
+    // The voices go before the sounds whose samples they play.
+    for (Sound voice : r.launchedVoices) UnloadVoice(voice);
+    for (Sound voice : r.boomSmallVoices) UnloadVoice(voice);
     UnloadSound(defaultData.clickSound);
     for (Sound sound : {r.hitSound, r.randomSound, r.clashSound, r.launchedSound, r.boomSmallSound,
                         r.alertSound, r.beepSound, r.enterSound, r.largeExplosionSound,
@@ -153,6 +171,7 @@ void LoadAssets() {
     cloudTextures[1] = LoadTexture("resources/cloud2.png");
     cloudTextures[2] = LoadTexture("resources/cloud3.png");
     LoadTargetHitSounds(r);
+    LoadMissileVoices(r);
     r.music = LoadMusicStream("resources/music.ogg");
     retroShader = LoadShader(nullptr, "resources/retro_screen.fs");
     // The UI font stays crisp when scaled; the gameplay copy keeps raylib's default filter.

@@ -12,6 +12,9 @@ struct DefaultData {
     Texture2D buttonTexture{};
 };
 
+// As many as missiles can fly at once.
+inline constexpr int kMissileVoices = 5;
+
 // Everything a run of the game uses. Holders rely on this member order.
 struct GameplayResource {
     Texture2D fighterTextures[3]{};  // level flight, slight bank, hard bank
@@ -42,6 +45,11 @@ struct GameplayResource {
     Sound targetHitSounds[4]{};
     Music music{};
     Font font{};  // a second copy of the UI font, left with raylib's default filter
+    // Voices of the missiles' launch and explosion sounds: aliases sharing the samples, each
+    // with a pan of its own, so that missiles on both sides are heard each from its side.
+    // Empty when their sound has nothing to play.
+    Sound launchedVoices[kMissileVoices]{};
+    Sound boomSmallVoices[kMissileVoices]{};
 };
 
 extern DefaultData defaultData;

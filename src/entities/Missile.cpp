@@ -32,6 +32,9 @@ constexpr float kBurstLifetime = 0.6f;
 constexpr float kBurstSpeed = 180.0f;
 constexpr float kBurstRadius = 128.0f;
 constexpr Color kBurstColor{255, 205, 117, 255};
+// A sound half a screen or more to one side is heard mostly from that side, never only
+// from it: a missile off the edge must not vanish from one ear.
+constexpr float kFarthestPan = 0.8f;
 constexpr Color kWhite{255, 255, 255, 255};
 
 // Where the missile was, seen from the fighter, at each sixtieth of a second of its last
@@ -182,8 +185,15 @@ void MissileManager::TickProximityBeep() {
     beepTimer -= GetFrameTime();
     if (beepTimer > 0.0f) return;
     float nearest = kBeepNoMissile;
+    Vector2 nearestAt = PlayerPosition();
     for (const auto& missile : missiles) {
-        nearest = std::min(nearest, Vector2Distance(PlayerPosition(), missile->Position()));
+        const float distance = Vector2Distance(PlayerPosition(), missile->Position());
+        if (distance >= nearest) continue;
+        nearest = distance;
+        nearestAt = missile->Position();
+    }
+    if (IsSoundValid(resources->beepSound)) {
+        SetSoundPan(resources->beepSound, PanToward(nearestAt));
     }
     PlaySound(resources->beepSound);
     const float t = std::clamp(nearest / kBeepNearest - 1.0f, 0.0f, 1.0f);
@@ -200,7 +210,7 @@ void MissileManager::TryLaunch() {
                  0.01f;
     alertPlayed = false;
     LaunchMissile();
-    PlaySound(resources->launchedSound);
+    PlayFrom(resources->launchedVoices, nextLaunchVoice, missiles.back()->Position());
 }
 
 // Oldest first; a missile launched this update is moved and judged at once.
@@ -254,8 +264,23 @@ void MissileManager::HitFighter(Fighter& fighter, const Missile& missile) {
 // A range dodge is far off screen: it is heard but not shown.
 void MissileManager::Dodge(const Missile& missile, bool withBurst) {
     if (onScore) onScore(kDodgePoints, kDodgeText);
-    PlaySound(resources->boomSmallSound);
+    PlayFrom(resources->boomSmallVoices, nextBoomVoice, missile.Position());
     if (withBurst) SpawnBurst(missile.Position());
+}
+
+float MissileManager::PanToward(Vector2 at) const {
+    if (!cameraObject) return 0.0f;
+    const Vector2 onScreen = GetWorldToScreen2D(at, cameraObject->camera);
+    const float across = (onScreen.x - kScreenCentre.x) / kScreenCentre.x;
+    return std::clamp(across, -1.0f, 1.0f) * kFarthestPan;
+}
+
+void MissileManager::PlayFrom(const Sound (&voices)[kMissileVoices], int& nextVoice, Vector2 at) {
+    const Sound& voice = voices[nextVoice];
+    nextVoice = (nextVoice + 1) % kMissileVoices;
+    if (!IsSoundValid(voice)) return;
+    SetSoundPan(voice, PanToward(at));
+    PlaySound(voice);
 }
 
 void MissileManager::UpdateBursts() {

@@ -117,4 +117,12 @@ private:
     void HitFighter(Fighter& fighter, const Missile& missile);
     void Dodge(const Missile& missile, bool withBurst);
     Vector2 PlayerPosition() const;
+    // Where a sound made at this point is heard: toward its side of the screen's centre.
+    float PanToward(Vector2 at) const;
+    // The next of a sound's voices, panned toward the point, so that each missile keeps its
+    // own side while an earlier one still sounds.
+    void PlayFrom(const Sound (&voices)[kMissileVoices], int& nextVoice, Vector2 at);
+
+    int nextLaunchVoice = 0;
+    int nextBoomVoice = 0;
 };

@@ -13,7 +13,7 @@ void LogAudio(const char* function, const rAudioBuffer* buffer, float value = 0.
     ledger::UseAudio(function, buffer);
     if (!state().recordCalls) return;
     const std::string asset = state().logStrings ? ledger::AudioPath(buffer) : "";
-    state().audio.push_back(fake::AudioCall{function, asset, value, state().frame});
+    state().audio.push_back(fake::AudioCall{function, asset, value, state().frame, buffer});
 }
 
 void RecordLoad(const char* function, const char* path) {
@@ -58,6 +58,28 @@ Sound LoadSound(const char* fileName) {
 void UnloadSound(Sound sound) {
     RecordUnload("UnloadSound", fake::PathOf(sound));
     if (ledger::ReleaseAudio("UnloadSound", sound.stream.buffer)) state().unloaded.sounds++;
+}
+// An alias shares its source's samples and has a voice, and a pan, of its own. raylib
+// reads the source's buffer to make it, so a source without one stops the program.
+Sound LoadSoundAlias(Sound source) {
+    ledger::RequireAudioDevice("LoadSoundAlias", fake::PathOf(source));
+    if (source.stream.buffer == nullptr) {
+        ledger::Fail("LoadSoundAlias of a sound without an audio buffer: raylib reads through it");
+        return Sound{};
+    }
+    ledger::UseAudio("LoadSoundAlias", source.stream.buffer);
+    Sound alias = source;
+    alias.stream.buffer = ledger::MakeAudioHandle(fake::PathOf(source));
+    state().loaded.soundAliases++;
+    return alias;
+}
+void UnloadSoundAlias(Sound alias) {
+    if (ledger::ReleaseAudio("UnloadSoundAlias", alias.stream.buffer)) {
+        state().unloaded.soundAliases++;
+    }
+}
+void SetSoundPan(Sound sound, float pan) {
+    LogAudio("SetSoundPan", sound.stream.buffer, pan);
 }
 bool IsSoundValid(Sound sound) {
     return sound.frameCount > 0 && sound.stream.buffer != nullptr && sound.stream.sampleRate > 0 &&

@@ -48,6 +48,12 @@ Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera) {
     return Vector2{world.x, world.y};
 }
 
+Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera) {
+    Vector3 screen =
+        Vector3Transform(Vector3{position.x, position.y, 0}, GetCameraMatrix2D(camera));
+    return Vector2{screen.x, screen.y};
+}
+
 void ClearBackground(Color color) {
     if (!ledger::LogsDraw("ClearBackground")) return;
     ledger::Log({.function = "ClearBackground", .color = color});

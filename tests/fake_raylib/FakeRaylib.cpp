@@ -43,7 +43,8 @@ void AdvanceClock() {
 
 bool AssetCounts::operator==(const AssetCounts& o) const {
     return textures == o.textures && sounds == o.sounds && music == o.music && fonts == o.fonts &&
-           shaders == o.shaders && renderTextures == o.renderTextures;
+           shaders == o.shaders && renderTextures == o.renderTextures &&
+           soundAliases == o.soundAliases;
 }
 
 State& state() {

@@ -44,8 +44,9 @@ struct DrawCall {
 struct AudioCall {
     std::string function;  // "PlaySound", "PlayMusicStream", "SetMusicPitch", ...
     std::string asset;
-    float value = 0.0f;  // pitch or volume where the call has one
+    float value = 0.0f;  // pitch, volume or pan where the call has one
     int frame = 0;
+    const void* voice = nullptr;  // the sound's own handle: aliases of one file differ here
 };
 
 // One GetRandomValue call: the range as asked and the value handed back.
@@ -63,6 +64,7 @@ struct AssetCounts {
     int fonts = 0;
     int shaders = 0;
     int renderTextures = 0;
+    int soundAliases = 0;
     bool operator==(const AssetCounts& other) const;
 };
 

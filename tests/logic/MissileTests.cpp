@@ -5,6 +5,7 @@
 #include <raylib.h>
 #include <raymath.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -659,6 +660,95 @@ TEST_F(MissileTest, EveryRandomDrawAsksForItsOwnRange) {
     EXPECT_EQ(startTimers, 1);
     EXPECT_EQ(relaunchTimers, 1);
     EXPECT_GE(angles, 1 + 10);  // the launch point, then two per particle of the burst
+}
+
+}  // namespace
+
+namespace {
+
+// Seen from the middle of the screen at the normal zoom (half a world unit a pixel): the
+// pan a missile this far to the side of the fighter is heard at.
+float ExpectedPan(float worldUnitsAcross) {
+    return std::clamp(worldUnitsAcross * 0.5f / 640.0f, -1.0f, 1.0f) * 0.8f;
+}
+
+// The pans set on the voices of one sound this frame, and whether each voice was then played.
+struct PannedPlay {
+    float pan;
+    const void* voice;
+};
+std::vector<PannedPlay> PannedPlays(const std::string& asset) {
+    std::vector<PannedPlay> plays;
+    const auto& audio = fake::state().audio;
+    for (size_t i = 0; i < audio.size(); ++i) {
+        if (audio[i].function != "SetSoundPan" || audio[i].asset != asset) continue;
+        const bool playedNext = i + 1 < audio.size() && audio[i + 1].function == "PlaySound" &&
+                                audio[i + 1].voice == audio[i].voice;
+        EXPECT_TRUE(playedNext) << asset << ": a pan set without the sound played on that voice";
+        plays.push_back({audio[i].value, audio[i].voice});
+    }
+    return plays;
+}
+
+// A missile is heard from its side of the screen: the beep of the nearest one and a
+// missile's explosion lean toward it, fully only from half a screen away and never into
+// one ear alone.
+TEST_F(MissileTest, MissilesAreHeardFromTheirSideOfTheScreen) {
+    const float cases[] = {-5000.0f, -1280.0f, -640.0f, -100.0f, 0.0f, 320.0f, 1000.0f, 2600.0f};
+    for (float across : cases) {
+        SCOPED_TRACE(testing::Message() << across << " units across");
+        StartAfresh();
+        fighter->active = false;
+        camera.camera.target = FighterPosition();
+        Missile& missile = Place({across, -1500.0f}, {0.0f, -1.0f});
+        missile.speed = 0.0f;  // it goes off where it was placed
+        manager->beepTimer = 0.0f;
+        manager->Update();
+        auto beeps = PannedPlays(kBeep);
+        ASSERT_EQ(beeps.size(), 1u);
+        EXPECT_NEAR(beeps[0].pan, ExpectedPan(across), 1e-4f);
+        fake::NextFrame();
+
+        missile.age = missile.lifetime;
+        manager->Update();
+        const auto booms = PannedPlays(kBoomSmall);
+        ASSERT_EQ(booms.size(), 1u);
+        EXPECT_NEAR(booms[0].pan, ExpectedPan(across), 1e-4f);
+        fake::NextFrame();
+    }
+}
+
+// Two missiles going off on either side in one frame each keep their own voice and side;
+// launches too take a voice each, panned toward where the missile appears.
+TEST_F(MissileTest, EachMissileSoundsOnItsOwnVoice) {
+    fighter->active = false;
+    camera.camera.target = FighterPosition();
+    Place({-900.0f, 0.0f}, {0.0f, 1.0f}).age = 8.0f;
+    Place({900.0f, 0.0f}, {0.0f, 1.0f}).age = 8.0f;
+    manager->Update();
+    const auto booms = PannedPlays(kBoomSmall);
+    ASSERT_EQ(booms.size(), 2u);
+    EXPECT_NE(booms[0].voice, booms[1].voice);
+    EXPECT_LT(booms[0].pan, -0.5f);
+    EXPECT_GT(booms[1].pan, 0.5f);
+    fake::NextFrame();
+
+    manager->spawningEnabled = true;
+    std::vector<const void*> voices;
+    for (int launch = 0; launch < kMissileVoices; ++launch) {
+        manager->spawnTimer = 0.0f;
+        manager->Update();
+        const auto launches = PannedPlays(kLaunched);
+        ASSERT_EQ(launches.size(), 1u);
+        // Heard where it appears; it has made its first step since.
+        const float at = PositionOf(*manager->missiles.back()).x - FighterPosition().x;
+        EXPECT_NEAR(launches[0].pan, ExpectedPan(at), 0.02f);
+        voices.push_back(launches[0].voice);
+        fake::NextFrame();
+    }
+    std::sort(voices.begin(), voices.end());
+    EXPECT_EQ(std::unique(voices.begin(), voices.end()), voices.end())
+        << "five missiles in flight, five voices";
 }
 
 }  // namespace
