@@ -210,7 +210,7 @@ TEST_F(GameplayRun, TheFirstIntroBlinksThreeMessagesAndEnterStartsPlayAtTheEndOf
 }
 
 // The intro's card shows the gamepad's buttons while the player is on a gamepad and the
-// keys again once the mouse moves; Start on the gamepad begins play.
+// keys again once the mouse moves; Start on the gamepad begins play and takes the card away.
 TEST_F(GameplayRun, TheIntroShowsTheControlsOfTheDeviceInUse) {
     StartGame();
     for (int i = 0; i < 20 * 60 && !Scene().readyToStart; ++i) Frame();
@@ -237,8 +237,10 @@ TEST_F(GameplayRun, TheIntroShowsTheControlsOfTheDeviceInUse) {
     EXPECT_EQ(frameShowing(), "resources/control_gamepad.png");
     fake::MoveMouse(Vector2{300.0f, 300.0f});
     EXPECT_EQ(frameShowing(), "resources/control.png");
+    // Start: play begins at the end of the frame's update, and the card is gone from its
+    // picture.
     fake::HoldGamepadButton(0, GAMEPAD_BUTTON_MIDDLE_RIGHT);
-    EXPECT_EQ(frameShowing(), "resources/control_gamepad.png");
+    EXPECT_EQ(frameShowing(), "none");
     EXPECT_NE(Current<MainPlayState>(), nullptr);
 }
 
