@@ -79,6 +79,7 @@ void LoadEntityTextures(GameplayResource& r) {
     r.missileTexture = LoadTexture("resources/missile.png");
     r.enemyFighterTexture = LoadTexture("resources/fighter_enemy.png");
     r.controlTexture = LoadTexture("resources/control.png");
+    r.gamepadControlTexture = LoadTexture("resources/control_gamepad.png");
     r.targetCruiserTexture = LoadTexture("resources/target_cruiser.png");
     r.targetAwacsTexture = LoadTexture("resources/target_awacs.png");
     r.bulletTexture = LoadTexture("resources/bullet.png");
@@ -132,9 +133,9 @@ void UnloadSounds() {
 void UnloadTextures() {
     const GameplayResource& r = gameplayResource;
     for (Texture2D texture :
-         {r.controlTexture, logoTexture, defaultData.buttonTexture, r.targetCruiserTexture,
-          r.targetAwacsTexture, r.bulletTexture, r.enemyFighterTexture, r.flareParticleTexture,
-          r.flareUITexture, r.fighterUITexture}) {
+         {r.controlTexture, r.gamepadControlTexture, logoTexture, defaultData.buttonTexture,
+          r.targetCruiserTexture, r.targetAwacsTexture, r.bulletTexture, r.enemyFighterTexture,
+          r.flareParticleTexture, r.flareUITexture, r.fighterUITexture}) {
         UnloadTexture(texture);
     }
     for (Texture2D texture : r.fighterTextures) UnloadTexture(texture);

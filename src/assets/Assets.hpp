@@ -21,6 +21,7 @@ struct GameplayResource {
     Texture2D missileTexture{};
     Texture2D enemyFighterTexture{};
     Texture2D controlTexture{};
+    Texture2D gamepadControlTexture{};  // the same card for a player on a gamepad
     Texture2D targetCruiserTexture{};
     Texture2D targetAwacsTexture{};
     Texture2D bulletTexture{};

@@ -71,5 +71,5 @@ void CreditScene::Update() {
         if (!playerInput.pointerHeld) waitForRelease = false;
         return;
     }
-    if (playerInput.pointerPressed && backAction) backAction();
+    if ((playerInput.pointerPressed || playerInput.menuPress) && backAction) backAction();
 }

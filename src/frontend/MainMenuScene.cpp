@@ -68,6 +68,7 @@ void MainMenuScene::CreateButtons() {
     auto start = makeButton({640.0f, 450.0f}, {250.0f, 50.0f}, "START GAME", startAction);
     auto credits = makeButton({640.0f, 520.0f}, {200.0f, 40.0f}, "CREDITS", creditsAction);
     auto quit = makeButton({640.0f, 590.0f}, {200.0f, 40.0f}, "QUIT GAME", quitAction);
+    focusOrder = {start.get(), credits.get(), quit.get()};
     AddUIElement("gameQuitButton", std::move(quit));
     AddUIElement("gameStartButton", std::move(start));
     AddUIElement("creditButton", std::move(credits));
@@ -87,6 +88,8 @@ void MainMenuScene::CreateLogo() {
 }
 
 void MainMenuScene::Update() {
+    if (playerInput.pointerDelta.x != 0.0f || playerInput.pointerDelta.y != 0.0f) TakeFocusBack();
+    if (playerInput.menuMove != 0) MoveFocus(playerInput.menuMove);
     Scene::Update();
     const Vector2 world = GetScreenToWorld2D(playerInput.pointer, cameraObject->camera);
     if (playerInput.pointerPressed) {
@@ -97,6 +100,25 @@ void MainMenuScene::Update() {
     cursorEmitter->transform.translation = Vector3{world.x, world.y, 0.0f};
     cursorEmitter->Update();
     RemoveFinishedBursts();
+    // Last: the press may switch scenes.
+    if (playerInput.menuPress) PressFocusedButton();
+}
+
+// The first push lands on START GAME; later ones step along and stop at either end. The
+// focused button alone shows the hover look, wherever the pointer rests.
+void MainMenuScene::MoveFocus(int step) {
+    const int last = static_cast<int>(focusOrder.size()) - 1;
+    focusedButton = focusedButton < 0 ? 0 : std::clamp(focusedButton + step, 0, last);
+    for (int i = 0; i <= last; ++i) focusOrder[i]->hovered = i == focusedButton;
+}
+
+// The pointer's own hover, set as it moved, stands as it is.
+void MainMenuScene::TakeFocusBack() {
+    focusedButton = -1;
+}
+
+void MainMenuScene::PressFocusedButton() {
+    if (focusedButton >= 0) focusOrder[focusedButton]->Press();
 }
 
 void MainMenuScene::RemoveFinishedBursts() {

@@ -10,6 +10,7 @@
 #include "input/PlayerInput.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
+#include "ui/TextureImage.hpp"
 
 namespace {
 
@@ -42,6 +43,7 @@ void PrePlayState::Update() {
         return;  // a start key pressed during the fly-in is lost
     }
     UpdateMessages();
+    ShowControlsForDevice();
     if (scene->readyToStart && StartKeyPressed()) {
         PlaySound(stateMachine->resource.randomSound);
         // Deferred: play begins at the end of this frame's scene update.
@@ -107,6 +109,16 @@ void PrePlayState::GrantControl() {
         controls->visible = true;
         controls->Restart();
     }
+}
+
+// The card shows the gamepad's buttons while the player is on a gamepad, and switches back
+// as soon as the keyboard or the mouse is touched.
+void PrePlayState::ShowControlsForDevice() {
+    auto* controls = scene->FindUIElement<TextureImage>(kControlImageKey);
+    if (!controls) return;
+    const GameplayResource& resource = stateMachine->resource;
+    controls->texture =
+        playerInput.gamepadInUse ? resource.gamepadControlTexture : resource.controlTexture;
 }
 
 bool PrePlayState::StartKeyPressed() const {

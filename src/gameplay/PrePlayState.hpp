@@ -1,6 +1,6 @@
 // The intro of every run: the fighter flies in from below the screen with its engine
-// swelling, three messages blink one after another, the control picture rises, and
-// ENTER or SPACE starts play.
+// swelling, three messages blink one after another, the control picture rises (the
+// gamepad's while the player is on one), and ENTER, SPACE or gamepad Start starts play.
 #pragma once
 
 #include <string>
@@ -33,5 +33,6 @@ private:
     void UpdateMessages();
     void ShowNextMessage(Label& intro);
     void GrantControl();
+    void ShowControlsForDevice();
     bool StartKeyPressed() const;
 };

@@ -1,12 +1,14 @@
 // What the player asks of the game this frame, gathered once at the top of the update
-// pass. Everything that reacts to the player reads this record instead of the devices, so
-// another device, a scaled window or a recorded run changes only how it is filled.
+// pass from the keyboard, the mouse and any gamepad. Everything that reacts to the player
+// reads this record instead of the devices, so another device, a scaled window or a
+// recorded run changes only how it is filled.
 #pragma once
 
 #include <raylib.h>
 
 struct PlayerInput {
-    // Flight: at most one of each pair is set (W wins over S, A over D).
+    // Flight: at most one of each pair is set (W wins over S, A over D), whichever device
+    // each half comes from: a gamepad's stick, d-pad and triggers count as the keys.
     bool speedUp = false;
     bool slowDown = false;
     bool turnLeft = false;
@@ -16,9 +18,9 @@ struct PlayerInput {
     bool fireReleased = false;
     // A flare drops whenever this is held and the recharge is over.
     bool flareHeld = false;
-    // ENTER: restarts after game over, starts play after the intro.
+    // ENTER or gamepad Start: restarts after game over, starts play after the intro.
     bool confirmPressed = false;
-    // ENTER or SPACE: starts play after the intro.
+    // ENTER, SPACE or gamepad Start: starts play after the intro.
     bool startPressed = false;
     // The pointer, in pixels of the 1280 x 720 frame wherever the window shows it, and its
     // button.
@@ -26,31 +28,51 @@ struct PlayerInput {
     Vector2 pointerDelta{0.0f, 0.0f};
     bool pointerPressed = false;
     bool pointerHeld = false;
-    // P: pauses play, or resumes it.
+    // P or gamepad Start: pauses play, or resumes it.
     bool pausePressed = false;
     // Something took the player away from play (the window lost its focus or was
-    // minimised): play pauses if it is running, and never resumes by itself.
+    // minimised, or a gamepad was unplugged): play pauses if it is running, and never
+    // resumes by itself.
     bool mustPause = false;
     // M: all sound off, or back on.
     bool mutePressed = false;
     // F11 or Alt+Enter: fullscreen at the desktop's size, or back to the window.
     bool fullscreenPressed = false;
+    // The gamepad was the last device the player touched (the keyboard and the mouse take
+    // this back): the intro shows the gamepad's controls, and the menu its focus.
+    bool gamepadInUse = false;
+    // Gamepad d-pad or stick pushed up (-1) or down (+1) this frame: moves the menu's focus.
+    int menuMove = 0;
+    // Gamepad A pressed this frame: presses the focused menu button, or leaves the credits.
+    bool menuPress = false;
 };
 
-// The keyboard and mouse as they stand this frame, the pointer mapped into the frame as
-// the window shows it.
+// The gamepads raylib can tell apart; every one that is plugged in is read, so a
+// controller plugged in mid-game works at once.
+inline constexpr int kMaxGamepads = 4;
+
+// The keyboard, the mouse and the gamepads as they stand this frame, the pointer mapped
+// into the frame as the window shows it. Alone it knows nothing of earlier frames: the
+// gamepad counts as in use only on a frame it is touched.
 PlayerInput ReadPlayerInput();
 
 // Reads the devices each frame and adds what only shows between frames: the window losing
-// its focus or being minimised.
+// its focus or being minimised, a gamepad going away, the stick's push for the menu, the
+// gun falling silent, and which device the player touched last.
 class InputReader {
 public:
     PlayerInput Read();
 
 private:
+    void TrackWindow(PlayerInput& input);
+
     // A window that never had the focus (a bare X server gives none) has not lost it.
     bool wasFocused = false;
     bool wasMinimized = false;
+    bool gamepadWasAvailable[kMaxGamepads] = {};
+    bool gamepadInUse = false;
+    int stickWasPushed = 0;  // -1 up, +1 down, 0 inside the dead zone
+    bool fireWasHeld = false;
 };
 
 // This frame's record; the main loop fills it before anything updates.

@@ -32,7 +32,11 @@ void Button::OnMouseMove(Vector2 point) {
 // button is done with itself before the action runs: an action may tear down the UI that
 // owns it, so afterwards only the copied sound is touched.
 void Button::OnMouseClick(Vector2 point) {
-    if (!enabled || !Contains(point)) return;
+    if (Contains(point)) Press();
+}
+
+void Button::Press() {
+    if (!enabled) return;
     pressFrame = 0;
     const Sound click = clickSound;
     if (onClick) onClick();

@@ -1,5 +1,6 @@
 // The menu's one interactive element: a textured rectangle with a centred caption that
-// grows while the pointer is over it and, when clicked, runs its action and clicks.
+// grows while the pointer is over it (or while a gamepad's focus is on it) and, when
+// clicked or pressed, runs its action and clicks.
 #pragma once
 
 #include <raylib.h>
@@ -18,6 +19,9 @@ public:
     // Clicks and moves reach hidden buttons too; only `enabled` gates them.
     void OnMouseClick(Vector2 point) override;
     void OnMouseMove(Vector2 point) override;
+    // A press wherever the pointer is (a gamepad's A on the focused button): the click's
+    // look, action and sound.
+    void Press();
 
     bool enabled = true;
     Vector2 size;  // hit area and drawn size before the press: baseSize * currentScale

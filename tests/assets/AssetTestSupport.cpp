@@ -14,7 +14,7 @@ const std::vector<std::string>& TextureFiles() {
         "fighter_enemy.png", "control.png",        "target_cruiser.png", "target_awacs.png",
         "bullet.png",        "flare_particle.png", "flare_ui.png",       "fighter_ui.png",
         "button.png",        "logo.png",           "cloud1.png",         "cloud2.png",
-        "cloud3.png"};
+        "cloud3.png",        "control_gamepad.png"};
     return files;
 }
 

@@ -18,12 +18,24 @@ struct TextureCase {
 };
 
 const TextureCase kTextureCases[] = {
-    {"fighter1.png", 64, 64},         {"fighter2.png", 64, 64},       {"fighter3.png", 64, 64},
-    {"missile.png", 64, 64},          {"fighter_enemy.png", 64, 64},  {"control.png", 640, 400},
-    {"target_cruiser.png", 256, 256}, {"target_awacs.png", 256, 256}, {"bullet.png", 32, 32},
-    {"flare_particle.png", 64, 64},   {"flare_ui.png", 64, 64},       {"fighter_ui.png", 64, 64},
-    {"button.png", 250, 50},          {"logo.png", 800, 200},         {"cloud1.png", 256, 256},
-    {"cloud2.png", 256, 256},         {"cloud3.png", 256, 256},
+    {"fighter1.png", 64, 64},
+    {"fighter2.png", 64, 64},
+    {"fighter3.png", 64, 64},
+    {"missile.png", 64, 64},
+    {"fighter_enemy.png", 64, 64},
+    {"control.png", 640, 400},
+    {"control_gamepad.png", 640, 400},
+    {"target_cruiser.png", 256, 256},
+    {"target_awacs.png", 256, 256},
+    {"bullet.png", 32, 32},
+    {"flare_particle.png", 64, 64},
+    {"flare_ui.png", 64, 64},
+    {"fighter_ui.png", 64, 64},
+    {"button.png", 250, 50},
+    {"logo.png", 800, 200},
+    {"cloud1.png", 256, 256},
+    {"cloud2.png", 256, 256},
+    {"cloud3.png", 256, 256},
 };
 
 bool CornersAreTransparent(const Picture& picture) {

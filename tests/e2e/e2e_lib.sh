@@ -18,6 +18,8 @@ e2e_log="$e2e_dir/game.log"
 e2e_pid=""
 e2e_window=""
 e2e_shot_count=0
+# Extra environment for the game alone (NAME=VALUE words), e.g. a library to preload.
+e2e_game_env=()
 declare -A e2e_held_since=()  # "key Return" or "mouse 1" -> when it was pressed (ms)
 declare -A e2e_released_at=() # the same -> when it was last released (ms)
 
@@ -109,7 +111,7 @@ pass() {
 # gives the window the keyboard focus (there is no window manager to do it). Arguments
 # are passed to the game.
 start_game() {
-  (cd / && exec "$e2e_game" "$@" >"$e2e_log" 2>&1) &
+  (cd / && exec env "${e2e_game_env[@]}" "$e2e_game" "$@" >"$e2e_log" 2>&1) &
   e2e_pid=$!
   local deadline
   deadline=$(deadline_in 20)

@@ -39,6 +39,7 @@ struct Ledger {
     std::set<int> keysBefore, buttonsBefore;
     std::set<int> tappedKeys, tappedButtons;
     Vector2 mouseBefore{};
+    std::set<int> gamepadButtonsBefore[kFakeGamepads];
 
     // The current frame's time while a schedule runs.
     std::optional<float> scheduledFrameTime;

@@ -22,6 +22,9 @@ void PollInput() {
     ledger.keysBefore = g_state.keysDown;
     ledger.buttonsBefore = g_state.buttonsDown;
     ledger.mouseBefore = g_state.mousePosition;
+    for (int pad = 0; pad < kFakeGamepads; ++pad) {
+        ledger.gamepadButtonsBefore[pad] = g_state.gamepads[pad].buttonsDown;
+    }
     for (int key : ledger.tappedKeys) g_state.keysDown.erase(key);
     for (int button : ledger.tappedButtons) g_state.buttonsDown.erase(button);
     ledger.tappedKeys.clear();

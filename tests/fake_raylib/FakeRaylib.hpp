@@ -82,6 +82,18 @@ struct SimulatedCrash {
     std::string operation;  // the fileLog entry of the operation that was cut short
 };
 
+// One gamepad slot as raylib sees it. raylib passes SDL's axis values through unchecked,
+// so a test may set any value here, out-of-range ones included, to see what the game makes
+// of a controller that reports nonsense; buttons are raylib's numbers, and raylib answers
+// only for the 32 it keeps (GAMEPAD_BUTTON_UNKNOWN and the rest are never down).
+struct Gamepad {
+    bool available = false;
+    std::string name;
+    std::set<int> buttonsDown;
+    float axes[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};  // raylib's GamepadAxis order
+};
+inline constexpr int kFakeGamepads = 4;
+
 struct State {
     // Clock. GetFrameTime returns frameTime, unless frameTimes holds a schedule: then each
     // NextFrame pops the next frame's time from it, and frameTime applies again once it is
@@ -100,6 +112,10 @@ struct State {
     // Runs in NextFrame after the input poll, with the number of the frame about to run:
     // input it gives is what that frame sees. Lets a whole RunGame() be played.
     std::function<void(int frame)> frameScript;
+    // Gamepads: plug and unplug them with PlugGamepad and UnplugGamepad; hold buttons
+    // with HoldGamepadButton and set axes directly. Pressed and released follow from what
+    // the previous frame saw, as with the keyboard.
+    Gamepad gamepads[kFakeGamepads];
 
     // GetRandomValue pops scripted values first, then the values scripted for the asked
     // range (randomValuesFor[{min, max}], with min <= max), then asks randomProvider, then
@@ -213,6 +229,12 @@ void HoldButton(int button);
 void ReleaseButton(int button);
 void TapButton(int button);
 void MoveMouse(Vector2 to);  // the mouse delta follows from the previous frame's position
+// A controller plugged into (or pulled from) gamepad slot `pad`; pulled, it lets go of
+// everything, as raylib forgets a removed controller's state.
+void PlugGamepad(int pad, const std::string& name = "Xbox 360 Controller");
+void UnplugGamepad(int pad);
+void HoldGamepadButton(int pad, int button);
+void ReleaseGamepadButton(int pad, int button);
 // The window manager gives the window another size (GetScreenWidth/Height report it).
 void ResizeWindow(int width, int height);
 

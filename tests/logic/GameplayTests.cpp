@@ -209,6 +209,41 @@ TEST_F(GameplayRun, TheFirstIntroBlinksThreeMessagesAndEnterStartsPlayAtTheEndOf
     EXPECT_FALSE(Element("ControlImage")->visible);
 }
 
+// The intro's card shows the gamepad's buttons while the player is on a gamepad and the
+// keys again once the mouse moves; Start on the gamepad begins play and takes the card away.
+TEST_F(GameplayRun, TheIntroShowsTheControlsOfTheDeviceInUse) {
+    StartGame();
+    for (int i = 0; i < 20 * 60 && !Scene().readyToStart; ++i) Frame();
+    ASSERT_TRUE(Scene().readyToStart);
+    const auto cardDrawn = [] {
+        for (const auto& draw : fake::DrawsOf("DrawTexturePro")) {
+            if (draw.texturePath.rfind("resources/control", 0) == 0) return draw.texturePath;
+        }
+        return std::string("none");
+    };
+    const auto frameShowing = [&] {
+        UpdateFrame();
+        DrawFrame();
+        const std::string card = cardDrawn();
+        fake::NextFrame();
+        return card;
+    };
+    EXPECT_EQ(frameShowing(), "resources/control.png");
+    fake::PlugGamepad(0);
+    EXPECT_EQ(frameShowing(), "resources/control.png");  // plugged in, not yet touched
+    fake::HoldGamepadButton(0, GAMEPAD_BUTTON_LEFT_FACE_LEFT);
+    EXPECT_EQ(frameShowing(), "resources/control_gamepad.png");
+    fake::ReleaseGamepadButton(0, GAMEPAD_BUTTON_LEFT_FACE_LEFT);
+    EXPECT_EQ(frameShowing(), "resources/control_gamepad.png");
+    fake::MoveMouse(Vector2{300.0f, 300.0f});
+    EXPECT_EQ(frameShowing(), "resources/control.png");
+    // Start: play begins at the end of the frame's update, and the card is gone from its
+    // picture.
+    fake::HoldGamepadButton(0, GAMEPAD_BUTTON_MIDDLE_RIGHT);
+    EXPECT_EQ(frameShowing(), "none");
+    EXPECT_NE(Current<MainPlayState>(), nullptr);
+}
+
 TEST_F(GameplayRun, EachIntroMessageBlinksThenStaysUntilShortlyBeforeTheNext) {
     StartGame();
     auto* intro = Element<Label>("IntroMessege");

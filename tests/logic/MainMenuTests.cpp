@@ -185,3 +185,79 @@ TEST_F(MainMenuTest, ThePointerOverStartGameGrowsIt) {
 }
 
 }  // namespace
+
+// A gamepad alone: the d-pad walks a focus over the buttons with the pointer's hover look,
+// stopping at either end, the mouse moving takes the focus back, and A presses the focused
+// button: START GAME reaches the gameplay scene.
+class MainMenuGamepadTest : public MainMenuTest {
+protected:
+    void PressPad(int button) {
+        fake::HoldGamepadButton(pad, button);
+        RunFrame();
+        fake::ReleaseGamepadButton(pad, button);
+        RunFrame();
+    }
+    int pad = 0;  // the slot the controller is plugged into
+    // The buttons showing the hover look, top to bottom: S (START GAME), C, Q.
+    std::string Hovered() {
+        std::string hovered;
+        for (const auto& [name, letter] :
+             {std::pair{"gameStartButton", 'S'}, std::pair{"creditButton", 'C'},
+              std::pair{"gameQuitButton", 'Q'}}) {
+            if (Menu().FindUIElement<Button>(name)->hovered) hovered += letter;
+        }
+        return hovered;
+    }
+};
+
+TEST_F(MainMenuGamepadTest, TheDpadMovesTheFocusAndTheMouseTakesItBack) {
+    fake::PlugGamepad(0);
+    RunFrame();
+    EXPECT_EQ(Hovered(), "");
+    std::string walk;
+    for (int button : {GAMEPAD_BUTTON_LEFT_FACE_DOWN, GAMEPAD_BUTTON_LEFT_FACE_DOWN,
+                       GAMEPAD_BUTTON_LEFT_FACE_DOWN, GAMEPAD_BUTTON_LEFT_FACE_DOWN,
+                       GAMEPAD_BUTTON_LEFT_FACE_UP}) {
+        PressPad(button);
+        walk += Hovered() + " ";
+    }
+    EXPECT_EQ(walk, "S C Q Q C ");
+    // The focused button grows as the pointer's hover makes it grow.
+    RunFrames(10);
+    auto* credits = Menu().FindUIElement<Button>("creditButton");
+    EXPECT_NEAR(credits->currentScale, credits->hoverScale, 1e-3f);
+
+    fake::MoveMouse(Vector2{640, 450});
+    RunFrame();
+    EXPECT_EQ(Hovered(), "S");
+    // A with the focus taken back presses nothing, even with the pointer on a button.
+    PressPad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
+    // The pad takes the focus again where it starts, and the pointer's hover goes.
+    PressPad(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+    PressPad(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+    EXPECT_EQ(Hovered(), "C");
+}
+
+TEST_F(MainMenuGamepadTest, APressesTheFocusedButton) {
+    pad = 1;
+    fake::PlugGamepad(pad);
+    PressPad(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+    PressPad(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+    ASSERT_EQ(Hovered(), "C");
+    fake::state().keepLogsAcrossFrames = true;
+    fake::HoldGamepadButton(pad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    RunFrame();
+    EXPECT_EQ(currentScene, FindScene("CreditScene"));
+    const auto sounds = fake::AudioAssetsOf("PlaySound");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "resources/click.ogg"), 1);
+    fake::ReleaseGamepadButton(pad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    RunFrames(3);
+    // A again leaves the credits; the focus is still on CREDITS.
+    PressPad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
+    PressPad(GAMEPAD_BUTTON_LEFT_FACE_UP);
+    fake::HoldGamepadButton(pad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    RunFrame();
+    EXPECT_EQ(currentScene, FindScene("GameplayScene"));
+}

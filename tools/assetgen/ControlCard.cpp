@@ -1,6 +1,8 @@
-// The controls card shown before play: W/S speed, A/D turn, the mouse's left button fires
-// and its right button drops a flare, ENTER or SPACE starts. Keycaps and a mouse on a
-// dark translucent panel, labelled in the game's own font.
+// The controls cards shown before play, keycaps, a mouse and a gamepad on a dark
+// translucent panel, labelled in the game's own font. The keyboard's: W/S speed, A/D turn,
+// the mouse's left button fires and its right button drops a flare, ENTER or SPACE starts.
+// The gamepad's: the stick or the d-pad turns, the triggers speed up and slow down, A or
+// the right bumper fires, B or the left bumper drops a flare, START starts and pauses.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -124,16 +126,95 @@ void DrawStartRow(Canvas& card, const PixelFont& font, int y) {
     font.DrawText(card, action, x, textY, palette::kWhite);
 }
 
-}  // namespace
+void FillCircle(Canvas& card, int centerX, int centerY, int radius, Color color) {
+    FillRoundedBox(card, {centerX - radius, centerY - radius, 2 * radius + 1, 2 * radius + 1},
+                   radius, color);
+}
 
-Canvas MakeControlCard(const PixelFont& font) {
+// A gamepad seen from above, its d-pad and left stick yellow as the turn and speed labels.
+void DrawGamepad(Canvas& card, int centerX, int top) {
+    const Box body{centerX - 58, top, 116, 56};
+    FillRoundedBox(card, body, 18, palette::kInk);
+    FillRoundedBox(card, {body.x + 1, body.y + 1, body.width - 2, body.height - 2}, 17,
+                   palette::kSilver);
+    FillRoundedBox(card, {body.x + 4, body.y + 4, body.width - 8, body.height - 14}, 14,
+                   palette::kWhite);
+    const int dpadX = centerX - 32;
+    const int dpadY = top + 22;
+    card.FillRect(dpadX - 10, dpadY - 4, 21, 9, palette::kInk);
+    card.FillRect(dpadX - 4, dpadY - 10, 9, 21, palette::kInk);
+    card.FillRect(dpadX - 9, dpadY - 3, 19, 7, palette::kYellow);
+    card.FillRect(dpadX - 3, dpadY - 9, 7, 19, palette::kYellow);
+    FillCircle(card, centerX + 30, top + 26, 11, palette::kInk);
+    FillCircle(card, centerX + 30, top + 26, 10, palette::kCharcoal);
+    FillCircle(card, centerX + 30, top + 26, 6, palette::kYellow);
+}
+
+void DrawGamepadMoveBlock(Canvas& card, const PixelFont& font, int centerX) {
+    DrawGamepad(card, centerX, 42);
+    DrawLabel(card, font, centerX, 108, "RT/LT", palette::kYellow, "SPEED");
+    DrawLabel(card, font, centerX, 130, "STICK", palette::kYellow, "TURN");
+}
+
+// A face button: a round cap with its letter, in the colour of what it does.
+void DrawFaceButton(Canvas& card, const PixelFont& font, int centerX, int centerY,
+                    const std::string& letter, Color color) {
+    FillCircle(card, centerX, centerY, 10, palette::kInk);
+    FillCircle(card, centerX, centerY, 9, color);
+    font.DrawTextCentered(card, letter, centerX, centerY - font.LineHeight() / 2 + 1,
+                          palette::kInk);
+}
+
+// The bumpers above the diamond of face buttons: A and RB orange for the gun, B and LB
+// aqua for the flare.
+void DrawGamepadButtonBlock(Canvas& card, const PixelFont& font, int centerX) {
+    const int bumperWidth = KeyWidthFor(font, "LB");
+    DrawKey(card, font, {centerX - 48 - bumperWidth / 2, 40, bumperWidth, 20}, "LB");
+    DrawKey(card, font, {centerX + 48 - bumperWidth / 2, 40, bumperWidth, 20}, "RB");
+    card.FillRect(centerX - 48 - bumperWidth / 2, 58, bumperWidth, 2, palette::kAqua);
+    card.FillRect(centerX + 48 - bumperWidth / 2, 58, bumperWidth, 2, palette::kOrange);
+    DrawFaceButton(card, font, centerX, 54, "Y", palette::kSilver);
+    DrawFaceButton(card, font, centerX - 20, 74, "X", palette::kSilver);
+    DrawFaceButton(card, font, centerX + 20, 74, "B", palette::kAqua);
+    DrawFaceButton(card, font, centerX, 94, "A", palette::kOrange);
+    DrawLabel(card, font, centerX, 108, "A/RB", palette::kOrange, "FIRE");
+    DrawLabel(card, font, centerX, 130, "B/LB", palette::kAqua, "FLARE");
+}
+
+void DrawGamepadStartRow(Canvas& card, const PixelFont& font, int y) {
+    const std::string action = "  START / PAUSE";
+    const int startWidth = KeyWidthFor(font, "START");
+    const int total = startWidth + font.MeasureWidth(action);
+    const int x = kCardWidth / 2 - total / 2;
+    const int textY = y + (kKeySize - 7) / 2 - font.LineHeight() / 2 + 2;
+    DrawKey(card, font, {x, y, startWidth, kKeySize}, "START");
+    font.DrawText(card, action, x + startWidth, textY, palette::kWhite);
+}
+
+// The panel, its title and the two rules every card shares.
+Canvas MakeCardFrame(const PixelFont& font) {
     Canvas card(kCardWidth, kCardHeight);
     DrawPanel(card);
     font.DrawTextCentered(card, "CONTROLS", kCardWidth / 2, 12 - kTextInset, palette::kYellow);
     card.FillRect(16, 32, kCardWidth - 32, 1, palette::kSlate);
+    card.FillRect(16, 156, kCardWidth - 32, 1, palette::kSlate);
+    return card;
+}
+
+}  // namespace
+
+Canvas MakeControlCard(const PixelFont& font) {
+    Canvas card = MakeCardFrame(font);
     DrawKeyboardBlock(card, font, 80);
     DrawMouseBlock(card, font, 240);
-    card.FillRect(16, 156, kCardWidth - 32, 1, palette::kSlate);
     DrawStartRow(card, font, 164);
+    return card.Scaled(kCardScale);
+}
+
+Canvas MakeGamepadControlCard(const PixelFont& font) {
+    Canvas card = MakeCardFrame(font);
+    DrawGamepadMoveBlock(card, font, 80);
+    DrawGamepadButtonBlock(card, font, 240);
+    DrawGamepadStartRow(card, font, 164);
     return card.Scaled(kCardScale);
 }

@@ -20,5 +20,6 @@ std::vector<TextureAsset> MakeAllTextures(const PixelFont& font) {
     textures.push_back({"cloud3.png", MakeCloud(2)});
     textures.push_back({"logo.png", MakeLogo()});
     textures.push_back({"control.png", MakeControlCard(font)});
+    textures.push_back({"control_gamepad.png", MakeGamepadControlCard(font)});
     return textures;
 }

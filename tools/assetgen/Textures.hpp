@@ -38,6 +38,7 @@ Canvas MakeLogo();
 
 // ControlCard.cpp
 Canvas MakeControlCard(const PixelFont& font);
+Canvas MakeGamepadControlCard(const PixelFont& font);
 
 struct TextureAsset {
     std::string fileName;  // inside resources/

@@ -1,0 +1,129 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# The game with a gamepad alone, on a controller that exists only in software (SDL's
+# virtual controller, preloaded by gamepad_shim.c) and is plugged in after the game has
+# started: the d-pad walks the menu's focus and A presses, into the credits and back and
+# into a run; the intro shows the gamepad's controls card and Start begins play; the stick
+# turns the fighter, A fires, B drops a flare, and circling with the gun firing outlasts a
+# missile.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+source "$(dirname "$0")/run_screens.sh"
+
+[ -f "${VELKORA_GAMEPAD_SHIM:-}" ] || fail "no gamepad shim at '${VELKORA_GAMEPAD_SHIM:-}'"
+pad_script="$e2e_dir/pad.txt"
+: >"$pad_script"
+preload="$VELKORA_GAMEPAD_SHIM"
+# The sanitizer build's runtime must come first among preloaded libraries.
+asan_runtime=$(ldd "$e2e_game" | awk '/libasan/ { print $3 }')
+[ -z "$asan_runtime" ] || preload="$asan_runtime:$preload"
+e2e_game_env=("LD_PRELOAD=$preload" "VELKORA_PAD_SCRIPT=$pad_script")
+
+# One line to the controller: the shim carries out one line per frame, in order.
+pad() { printf '%s\n' "$*" >>"$pad_script"; }
+# A press seen by the game: held for several frames, then let go.
+pad_press() { pad "down $1"; pad "wait 6"; pad "up $1"; pad "wait 6"; }
+
+# The strips beside a button at rest, inside it once the focus has grown it 1.2 times:
+# cream is redder than blue, the sky and the clouds behind it never are.
+start_strip="20x40+493+430"
+credits_strip="15x24+523+508"
+cream_in() {
+  local r b
+  read -r r _ b <<<"$(region_colour "$1" "$2")"
+  echo $((r - b))
+}
+focus_on_start() { [ "$(cream_in "$1" "$start_strip")" -gt 15 ] && [ "$(cream_in "$1" "$credits_strip")" -lt 0 ]; }
+focus_on_credits() { [ "$(cream_in "$1" "$credits_strip")" -gt 15 ] && [ "$(cream_in "$1" "$start_strip")" -lt 0 ]; }
+# The d-pad on the gamepad's card, where the keyboard's card shows its dark panel.
+gamepad_card_shows() { [ "$(count_in_box "$1" "36x36+398+270" 85 100 60 90 25 60)" -gt 300 ]; }
+# The fighter at the screen's centre: how much its picture changed between two shots
+# (RMSE, 0 to 1). Flying straight it stays the same; turning, it rolls and swings round.
+fighter_change() {
+  convert "$1" -crop 64x64+608+328 +repage "$e2e_dir/fighter_a.png"
+  convert "$2" -crop 64x64+608+328 +repage "$e2e_dir/fighter_b.png"
+  # compare's status says whether the pictures differ; its output says how much.
+  { compare -metric RMSE "$e2e_dir/fighter_a.png" "$e2e_dir/fighter_b.png" null: 2>&1 || true; } |
+    sed -E 's/.*\(([0-9.e-]+)\).*/\1/'
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# The gun's shots: small yellow streaks anywhere over the field.
+bullets_in() { count_in_box "$1" "1280x440+0+140" 85 100 60 90 25 60; }
+# The flare icon bottom left: light while a flare is ready, dim while it recharges.
+flare_ready() { [ "$(count_in_box "$1" "64x64+58+598" 80 100 80 100 80 100)" -gt 100 ]; }
+not_flare_ready() { ! flare_ready "$1"; }
+whole_sky="1280x720+0+0"
+blue_of() { region_mean "$1" "$whole_sky" b; }
+bluer_than() { [ "$(blue_of "$2")" -gt "$1" ]; }
+darker_than() { [ "$(blue_of "$2")" -lt "$1" ]; }
+
+start_game
+wait_for_sky
+menu_blue=$(blue_of "$e2e_last_shot")
+grep -q "virtual controller attached" "$e2e_log" && fail "the controller was there before the test plugged it in"
+pad plug
+pad_press down
+wait_for_screen 5 "d-pad down did not put the focus on START GAME" focus_on_start
+keep_shot "$e2e_last_shot" pad_menu_start
+grep -q "virtual controller attached" "$e2e_log" || fail "the shim did not attach the virtual controller"
+pad_press down
+wait_for_screen 5 "d-pad down did not move the focus to CREDITS" focus_on_credits
+keep_shot "$e2e_last_shot" pad_menu_credits
+
+pad "down a"
+wait_for_screen 5 "A on CREDITS did not open the credits" darker_than $((menu_blue - 60))
+pad "up a"
+pad "wait 6"
+pad_press a
+wait_for_screen 5 "A did not leave the credits" bluer_than $((menu_blue - 30))
+pad_press up
+wait_for_screen 5 "d-pad up did not move the focus back to START GAME" focus_on_start
+pad "down a"
+wait_for_screen 10 "A on START GAME did not start a run" menu_gone
+pad "up a"
+
+wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+sleep "$(scaled 1.2)"
+intro=$(screenshot intro)
+keep_shot "$intro" pad_intro
+gamepad_card_shows "$intro" || fail "the intro showed the keyboard's card to a player on a gamepad"
+
+pad "down start"
+wait_for_screen 5 "Start did not begin play (no score line)" score_line_shows
+pad "up start"
+play_start=$(screenshot play_start)
+keep_shot "$play_start" pad_play_start
+sleep 0.3
+straight=$(screenshot straight)
+straight_change=$(fighter_change "$play_start" "$straight")
+[ "$(bullets_in "$play_start")" -lt 3 ] || fail "shots flew before the gun was fired"
+flare_ready "$play_start" || fail "no flare was ready as play began"
+
+# Stick fully left and A: the fighter circles with its gun firing.
+pad "axis lx -32768"
+pad "down a"
+sleep "$(scaled 0.4)"
+turning_a=$(screenshot turning_a)
+sleep 0.3
+turning_b=$(screenshot turning_b)
+keep_shot "$turning_b" pad_turning
+turning_change=$(fighter_change "$turning_a" "$turning_b")
+echo "the fighter's picture changed by $straight_change flying straight, $turning_change turning"
+above 0.02 "$straight_change" || fail "the fighter changed ($straight_change) while flying straight"
+above "$turning_change" 0.05 || fail "the stick did not turn the fighter (change $turning_change)"
+[ "$(bullets_in "$turning_b")" -gt 5 ] || fail "A did not fire the gun (no shots over the field)"
+pad "down b"
+wait_for_screen 5 "B did not drop a flare (the flare icon stayed ready)" not_flare_ready
+pad "up b"
+keep_shot "$e2e_last_shot" pad_flare
+wait_for_screen 60 "no missile was dodged while circling on the gamepad" score_message_shows
+keep_shot "$e2e_last_shot" pad_dodged
+pad "up a"
+pad "axis lx 0"
+# Pulled out mid-run: the game carries on without it.
+pad unplug
+sleep "$(scaled 0.5)"
+grep -q "virtual controller detached" "$e2e_log" || fail "the shim did not detach the controller"
+
+hold_key Escape
+wait_for_exit 10
+[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+pass
