@@ -155,6 +155,25 @@ TEST_F(Pause, LeavingTheWindowPausesPlayUntilThePlayerResumes) {
     EXPECT_FALSE(Scene().IsPaused());
 }
 
+// A controller pulled out in play pauses it; Start on the controller plugged back resumes.
+TEST_F(Pause, PullingOutTheGamepadPausesPlayAndStartResumes) {
+    fake::PlugGamepad(0);
+    StartPlay();
+    fake::HoldGamepadButton(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);  // firing with A
+    RunFor(0.2f);
+    fake::UnplugGamepad(0);
+    Frame();
+    EXPECT_TRUE(Scene().IsPaused());
+    EXPECT_FALSE(Playing(kGun));
+    fake::PlugGamepad(0);
+    RunFor(0.5f);
+    EXPECT_TRUE(Scene().IsPaused());
+    fake::HoldGamepadButton(0, GAMEPAD_BUTTON_MIDDLE_RIGHT);
+    Frame();
+    fake::ReleaseGamepadButton(0, GAMEPAD_BUTTON_MIDDLE_RIGHT);
+    EXPECT_FALSE(Scene().IsPaused());
+}
+
 // The intro, the game-over screen and the menu have nothing to lose: P and leaving the
 // window change nothing there, and their timers run on.
 TEST_F(Pause, OnlyPlayPauses) {
