@@ -91,11 +91,19 @@ wait_for_screen 5 "Start did not begin play (no score line)" score_line_shows
 pad "up start"
 play_start=$(screenshot play_start)
 keep_shot "$play_start" pad_play_start
-sleep 0.3
-straight=$(screenshot straight)
-straight_change=$(fighter_change "$play_start" "$straight")
 [ "$(bullets_in "$play_start")" -lt 3 ] || fail "shots flew before the gun was fired"
 flare_ready "$play_start" || fail "no flare was ready as play began"
+# A cloud drifting over the fighter changes its square too: the calmest of three pairs
+# of screenshots 0.3 s apart stands for flying straight.
+straight_change=1
+earlier="$play_start"
+for _ in 1 2 3; do
+  sleep 0.3
+  later=$(screenshot)
+  change=$(fighter_change "$earlier" "$later")
+  above "$straight_change" "$change" && straight_change="$change"
+  earlier="$later"
+done
 
 # Stick fully left and A: the fighter circles with its gun firing.
 pad "axis lx -32768"
@@ -118,10 +126,21 @@ wait_for_screen 60 "no missile was dodged while circling on the gamepad" score_m
 keep_shot "$e2e_last_shot" pad_dodged
 pad "up a"
 pad "axis lx 0"
-# Pulled out mid-run: the game carries on without it.
+# Pulled out mid-run: play pauses and stands still until the player resumes (here with P).
 pad unplug
 sleep "$(scaled 0.5)"
 grep -q "virtual controller detached" "$e2e_log" || fail "the shim did not detach the controller"
+paused_first=$(screenshot unplugged_first)
+sleep 1
+paused_second=$(screenshot unplugged_second)
+keep_shot "$paused_first" pad_unplugged
+differing=$(compare -metric AE "$paused_first" "$paused_second" null: 2>&1 || true)
+[ "$differing" = "0" ] || fail "play went on after the controller was pulled out ($differing pixels changed)"
+hold_key p
+sleep 1
+resumed=$(screenshot resumed)
+differing=$(compare -metric AE "$paused_second" "$resumed" null: 2>&1 || true)
+[ "$differing" != "0" ] || fail "P did not resume play after the controller was pulled out"
 
 hold_key Escape
 wait_for_exit 10
