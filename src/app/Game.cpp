@@ -2,6 +2,7 @@
 
 #include <raymath.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -17,8 +18,10 @@
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/HighScore.hpp"
 #include "input/PlayerInput.hpp"
+#include "input/ScreenFit.hpp"
 #include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
+#include "ui/Label.hpp"
 
 std::unique_ptr<CameraObject> cameraObject;
 std::unique_ptr<CloudGenerator> cloudGenerator;
@@ -28,7 +31,16 @@ Vector2 mouseDelta{0.0f, 0.0f};
 namespace {
 
 constexpr int kTargetFps = 60;
+// Smaller, and the interface's text stops being readable.
+constexpr int kMinWindowWidth = 640;
+constexpr int kMinWindowHeight = 360;
+constexpr float kSoundNoteSeconds = 1.5f;
+
 InputReader inputReader;
+bool soundMuted = false;
+// "SOUND OFF" or "SOUND ON" in the frame's corner for a moment after M.
+std::unique_ptr<Label> soundNote;
+float soundNoteSecondsLeft = 0.0f;
 // How long quitting waits for the sound device to close before it gives up on it.
 constexpr std::chrono::milliseconds kAudioCloseLimit{2000};
 
@@ -51,17 +63,53 @@ bool MouseMoved() {
     return !(FloatEquals(mouseDelta.x, 0.0f) && FloatEquals(mouseDelta.y, 0.0f));
 }
 
-// A shader file that does not compile leaves an invalid shader, through which the screen
-// would stay black: the frame is then shown without the screen effect.
+// The frame fills the window as far as its shape allows, with black bars beside or
+// above it. Its texture is sampled without filtering, so pixel art stays crisp at any size,
+// and the screen effect works on the frame's own rows, so the scanlines belong to the 720
+// game lines whatever the window's size. A shader file that does not compile leaves an
+// invalid shader, through which the screen would stay black: the frame is then shown
+// without the screen effect.
 void PresentThroughShader() {
+    ClearBackground(BLACK);
+    const ScreenFit fit = FitFrameToWindow(GetScreenWidth(), GetScreenHeight());
+    if (fit.scale <= 0.0f) return;
     const Texture2D& frame = renderTarget.texture;
     // The negative source height flips the render texture upright.
     const Rectangle source{0.0f, 0.0f, static_cast<float>(frame.width),
                            -static_cast<float>(frame.height)};
     const bool withEffect = IsShaderValid(retroShader);
     if (withEffect) BeginShaderMode(retroShader);
-    DrawTextureRec(frame, source, Vector2{0.0f, 0.0f}, WHITE);
+    DrawTexturePro(frame, source, fit.area, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
     if (withEffect) EndShaderMode();
+}
+
+void ToggleSound() {
+    soundMuted = !soundMuted;
+    SetMasterVolume(soundMuted ? 0.0f : 1.0f);
+    if (!soundNote) {
+        soundNote = std::make_unique<Label>(Vector2{24.0f, 24.0f}, "", defaultData.font, 24,
+                                            Color{244, 244, 244, 244});
+        soundNote->origin = Vector2{0.0f, 0.0f};
+        soundNote->shadowEnabled = true;
+        soundNote->shadowColor = Color{26, 28, 44, 255};
+    }
+    soundNote->text = soundMuted ? "SOUND OFF" : "SOUND ON";
+    soundNoteSecondsLeft = kSoundNoteSeconds;
+}
+
+// What belongs to the window and the speakers rather than to a scene: these keys work on
+// every screen, paused or not.
+void HandleWindowAndSoundKeys() {
+    if (playerInput.fullscreenPressed) ToggleBorderlessWindowed();
+    if (playerInput.mutePressed) ToggleSound();
+    soundNoteSecondsLeft = std::max(soundNoteSecondsLeft - GetFrameTime(), 0.0f);
+}
+
+// A scene that stands still (paused play) holds the clouds and the camera with it.
+bool SceneStandsStill() {
+    if (!currentScene) return false;
+    currentScene->UpdatePause();
+    return currentScene->StandsStill();
 }
 
 }  // namespace
@@ -73,7 +121,11 @@ void InitGame() {
     ChangeDirectory(folders.gameFolder.c_str());
     SetBestScoreLocation(folders.score);
     inputReader = InputReader{};
+    soundMuted = false;
+    soundNoteSecondsLeft = 0.0f;
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE);
     InitWindow(kScreenWidth, kScreenHeight, "VELKORA");
+    SetWindowMinSize(kMinWindowWidth, kMinWindowHeight);
     InitAudioDevice();
     LoadAssets();
     SetTargetFPS(kTargetFps);
@@ -91,7 +143,9 @@ void UpdateFrame() {
     // What the player asks for is read once, before anything updates.
     playerInput = inputReader.Read();
     mouseDelta = playerInput.pointerDelta;
+    HandleWindowAndSoundKeys();
     if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
+    if (SceneStandsStill()) return;
     const Vector2 mouse = playerInput.pointer;
     if (cloudGenerator) cloudGenerator->Update();
     if (!currentScene) return;
@@ -113,6 +167,7 @@ void DrawFrame() {
     if (cloudGenerator) cloudGenerator->Draw();
     EndMode2D();
     if (currentScene) currentScene->DrawUI();
+    if (soundNote && soundNoteSecondsLeft > 0.0f) soundNote->Draw();
     EndTextureMode();
     PresentThroughShader();
 }
@@ -125,6 +180,7 @@ void ReleaseGame() {
     scenes.clear();
     cloudGenerator.reset();
     cameraObject.reset();
+    soundNote.reset();
     UnloadAssets();
 }
 

@@ -70,6 +70,7 @@ BossManager::BossManager(const GameObject* player, const GameplayResource& resou
 BossManager::~BossManager() = default;
 
 void BossManager::Update() {
+    markerClock += GetFrameTime();
     if (target) {
         target->Update();
     } else if (engagementsEnabled) {
@@ -169,8 +170,9 @@ void BossManager::DrawMarker() const {
                                    kMarkerScaleMin, kMarkerScaleMax);
     const Vector2 marker = Vector2Add(fighter, Vector2Scale(towardShip, kMarkerDistance));
     DrawPoly(marker, 3, scale * kMarkerSizePerScale, PolyRotationFor(towardShip), markerColor);
-    // The caption blinks: half a second on, half a second off.
-    if (std::fmod(GetTime(), 1.0) < 0.5) {
+    // The caption blinks: half a second on, half a second off, on the manager's own clock so
+    // that it stands still while play is paused.
+    if (std::fmod(markerClock, 1.0) < 0.5) {
         DrawTextEx(resources->font, markerText.c_str(), Vector2{marker.x, marker.y + kCaptionDrop},
                    kCaptionFontSize, kCaptionSpacing, markerColor);
     }

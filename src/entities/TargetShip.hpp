@@ -65,6 +65,7 @@ public:
     std::string markerText = "TARGET";
     std::string announcementText = "INCOMING MISSION\nDESTROY MARKED TARGET";
     float announcementTimer = 0.0f;
+    double markerClock = 0.0;  // seconds of updates, for the marker caption's blink
     float announcementDuration = 8.0f;
 
 private:

@@ -12,6 +12,7 @@
 #include "gameplay/Hud.hpp"
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PrePlayState.hpp"
+#include "input/PlayerInput.hpp"
 
 namespace {
 
@@ -138,9 +139,12 @@ void GameplayScene::CreateHud() {
     AddUIElement(kScoreTextKey, CreateScoreText(font));
     AddUIElement(kScoreContextKey, CreateScoreContext(font));
     AddUIElement(kDamageFlashKey, CreateDamageFlash());
+    AddPauseScreen(*this, font);
 }
 
 void GameplayScene::Reset() {
+    paused = false;
+    pausedStreams.clear();
     DestroyGameObjects();
     ClearUIElements();
     stateMachine->gameplaySession = std::make_unique<GameplaySession>();
@@ -165,6 +169,39 @@ void GameplayScene::DestroyGameObjects() {
 void GameplayScene::Update() {
     Scene::Update();
     stateMachine->UpdateCurrentState();
+}
+
+void GameplayScene::UpdatePause() {
+    resumedThisFrame = false;
+    if (paused) {
+        if (playerInput.pausePressed) Resume();
+        return;
+    }
+    if (!CurrentMainPlay()) return;
+    if (playerInput.pausePressed || playerInput.mustPause) Pause();
+}
+
+// The music and the engine stop where they are. The gun is silenced as if the trigger
+// were let go: the player may let go while paused, and holding it again restarts it.
+void GameplayScene::Pause() {
+    paused = true;
+    pausedStreams.clear();
+    auto* fighter = FindGameObject<Fighter>(kPlayerFighterName);
+    for (Music stream : {resource.music, fighter ? fighter->engineSound : Music{}}) {
+        if (!IsMusicValid(stream) || !IsMusicStreamPlaying(stream)) continue;
+        PauseMusicStream(stream);
+        pausedStreams.push_back(stream);
+    }
+    if (fighter && IsMusicValid(fighter->gunSound)) StopMusicStream(fighter->gunSound);
+    ShowPauseScreen(*this, true);
+}
+
+void GameplayScene::Resume() {
+    paused = false;
+    resumedThisFrame = true;
+    for (Music stream : pausedStreams) ResumeMusicStream(stream);
+    pausedStreams.clear();
+    ShowPauseScreen(*this, false);
 }
 
 void GameplayScene::AddScore(int points, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "effects/Clouds.hpp"
 #include "gameplay/GameplayStateMachine.hpp"
@@ -31,6 +32,13 @@ public:
     // The scene's elements and objects, then the current play state, then any state
     // change that state asked for.
     void Update() override;
+    // P (or whatever the input record calls a pause) stops play and starts it again; leaving
+    // the window stops it. Only play has anything to lose: the intro and the game-over
+    // screen never pause. The frame that resumes still stands still, so the first frame
+    // that moves again moves by its own time only.
+    void UpdatePause() override;
+    bool StandsStill() const override { return paused || resumedThisFrame; }
+    bool IsPaused() const { return paused; }
 
     void CreatePlayerFighter();
     // A new run in place of the old one: nothing of the old run survives but the targets
@@ -57,6 +65,8 @@ private:
     void CreateLifeIndicator();
     void CreateHud();
     MainPlayState* CurrentMainPlay() const;
+    void Pause();
+    void Resume();
 
     // What the entities report, wired in as callables.
     void OnFlareLaunched(Flare* flare);
@@ -64,4 +74,8 @@ private:
     void OnTargetSpawned(BossInstance* ship);
     void OnTargetDestroyed();
     void OnPlayerHit();
+
+    bool paused = false;
+    bool resumedThisFrame = false;
+    std::vector<Music> pausedStreams;  // the music and loops to pick up where they stopped
 };

@@ -223,3 +223,26 @@ void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore, bool bestKept) 
     if (!bestKept) scene.AddUIElement(kBestNotSavedLabelKey, CreateBestNotSavedLabel(uiFont));
     scene.AddUIElement(kRestartLabelKey, CreateRestartLabel(uiFont));
 }
+
+void AddPauseScreen(Scene& scene, Font uiFont) {
+    auto veil = std::make_unique<SolidColor>(kScreenOrigin, kScreenSize, Color{26, 28, 44, 150});
+    veil->origin = kScreenOrigin;
+    veil->layer = kOverEverythingLayer + 1;
+    // Above the fighter, which stays in sight at the centre.
+    auto label = CreateShadowedLabel(Vector2{640.0f, 200.0f}, "PAUSED", uiFont, kHeadlineFontSize,
+                                     kPaper, kInk);
+    label->layer = kOverEverythingLayer + 2;
+    auto hint = CreateShadowedLabel(Vector2{640.0f, 265.0f}, "P or START: resume    ESC: quit",
+                                    uiFont, 24, kPaper, kInk);
+    hint->layer = kOverEverythingLayer + 2;
+    scene.AddUIElement(kPauseVeilKey, std::move(veil));
+    scene.AddUIElement(kPauseLabelKey, std::move(label));
+    scene.AddUIElement(kPauseHintKey, std::move(hint));
+    ShowPauseScreen(scene, false);
+}
+
+void ShowPauseScreen(Scene& scene, bool shown) {
+    for (const char* key : {kPauseVeilKey, kPauseLabelKey, kPauseHintKey}) {
+        if (UIElement* element = scene.FindUIElement<UIElement>(key)) element->visible = shown;
+    }
+}

@@ -73,4 +73,10 @@ void ShowGameOverHeadline(AnimatedLabel& label, bool isNewHighScore);
 
 // Builds the five game-over elements in their order and registers them under their keys;
 // with `bestKept` false, the line saying the best could not be saved under the best score.
+// ---- The pause screen: a veil over everything, "PAUSED" and how to go on or quit ----
+
+// Added hidden with the run's display; shown while play is paused.
+void AddPauseScreen(Scene& scene, Font uiFont);
+void ShowPauseScreen(Scene& scene, bool shown);
+
 void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore, bool bestKept);

@@ -29,3 +29,6 @@ inline constexpr const char* kFinalScoreLabelKey = "FinalScoreLabel";
 inline constexpr const char* kBestScoreLabelKey = "BestScoreLabel";
 inline constexpr const char* kRestartLabelKey = "RestartLabel";
 inline constexpr const char* kBestNotSavedLabelKey = "BestNotSavedLabel";
+inline constexpr const char* kPauseVeilKey = "PauseVeil";
+inline constexpr const char* kPauseLabelKey = "PauseLabel";
+inline constexpr const char* kPauseHintKey = "PauseHint";

@@ -30,6 +30,10 @@ public:
     virtual void Update();
     virtual void DrawWorld();
     virtual void DrawUI();
+    // Asked once a frame before anything moves. A scene that stands still this frame gets
+    // no update, and the camera and the clouds wait with it; it is still drawn.
+    virtual void UpdatePause() {}
+    virtual bool StandsStill() const { return false; }
 
     // Removing takes the owner out of the map before the object is destroyed, so a
     // destructor that looks things up in the map finds it consistent.

@@ -2,6 +2,7 @@
 // toward zero, never rounded.
 #include "ui/SolidColor.hpp"
 
+#include "scene/Frame.hpp"
 #include "ui/Anchor.hpp"
 
 SolidColor::SolidColor(Vector2 position, Vector2 size, Color color) : color(color), size(size) {
@@ -13,7 +14,8 @@ void SolidColor::Draw() {
     // whole screen all through play: blending them cost a software renderer half a frame.
     if (!visible || color.a == 0) return;
     if (fillScreen) {
-        DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), color);
+        // The frame, not the window: the frame is drawn apart and then scaled to the window.
+        DrawRectangle(0, 0, kScreenWidth, kScreenHeight, color);
         return;
     }
     const Vector2 topLeft = AnchoredTopLeft(*this, size);

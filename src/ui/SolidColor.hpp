@@ -1,4 +1,4 @@
-// A filled rectangle on the screen, or the whole screen: the backgrounds and flashes
+// A filled rectangle on the screen, or the whole 1280 x 720 frame: the backgrounds and flashes
 // that fade in and out.
 #pragma once
 

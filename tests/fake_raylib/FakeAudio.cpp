@@ -93,13 +93,36 @@ void UnloadMusicStream(Music music) {
     RecordUnload("UnloadMusicStream", fake::PathOf(music));
     if (ledger::ReleaseAudio("UnloadMusicStream", music.stream.buffer)) state().unloaded.music++;
 }
+void SetMasterVolume(float volume) {
+    ledger::RequireAudioDevice("SetMasterVolume", "");
+    state().masterVolume = volume;
+    if (state().recordCalls) {
+        state().audio.push_back(fake::AudioCall{"SetMasterVolume", "", volume, state().frame});
+    }
+}
+// As in raylib, playing starts from the beginning and clears a pause; resuming plays on
+// only a stream that was paused while playing.
 void PlayMusicStream(Music music) {
     LogAudio("PlayMusicStream", music.stream.buffer);
+    state().pausedMusic.erase(fake::PathOf(music));
     state().playingMusic.insert(fake::PathOf(music));
 }
 void StopMusicStream(Music music) {
     LogAudio("StopMusicStream", music.stream.buffer);
+    state().pausedMusic.erase(fake::PathOf(music));
     state().playingMusic.erase(fake::PathOf(music));
+}
+void PauseMusicStream(Music music) {
+    LogAudio("PauseMusicStream", music.stream.buffer);
+    if (state().playingMusic.erase(fake::PathOf(music)) > 0) {
+        state().pausedMusic.insert(fake::PathOf(music));
+    }
+}
+void ResumeMusicStream(Music music) {
+    LogAudio("ResumeMusicStream", music.stream.buffer);
+    if (state().pausedMusic.erase(fake::PathOf(music)) > 0) {
+        state().playingMusic.insert(fake::PathOf(music));
+    }
 }
 void UpdateMusicStream(Music music) {
     LogAudio("UpdateMusicStream", music.stream.buffer);

@@ -184,6 +184,8 @@ struct State {
     // and not the fake. Released handles and closed devices still fail the test.
     bool recordCalls = true;
     std::set<std::string> playingMusic;  // music started and not stopped or paused since
+    std::set<std::string> pausedMusic;   // music paused while playing, not resumed since
+    float masterVolume = 1.0f;
 };
 
 State& state();

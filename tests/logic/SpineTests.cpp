@@ -17,6 +17,29 @@ namespace {
 
 std::vector<std::string> journal;
 
+// The frame shown in the window: the draws of the render texture.
+std::vector<fake::DrawCall> Presents() {
+    std::vector<fake::DrawCall> presents;
+    for (const auto& call : fake::DrawsOf("DrawTexturePro")) {
+        if (call.texturePath == "<render texture>") presents.push_back(call);
+    }
+    return presents;
+}
+
+void ExpectRectangle(Rectangle actual, Rectangle expected) {
+    EXPECT_FLOAT_EQ(actual.x, expected.x);
+    EXPECT_FLOAT_EQ(actual.y, expected.y);
+    EXPECT_FLOAT_EQ(actual.width, expected.width);
+    EXPECT_FLOAT_EQ(actual.height, expected.height);
+}
+
+void ExpectSameColor(Color actual, Color expected) {
+    EXPECT_EQ(actual.r, expected.r);
+    EXPECT_EQ(actual.g, expected.g);
+    EXPECT_EQ(actual.b, expected.b);
+    EXPECT_EQ(actual.a, expected.a);
+}
+
 // A scene that writes what the main loop asks of it into the journal.
 struct JournalScene : Scene {
     explicit JournalScene(std::string name) : Scene(::defaultData), name(std::move(name)) {
@@ -153,17 +176,45 @@ TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader
     EXPECT_EQ(calls,
               (std::vector<std::string>{"BeginTextureMode", "ClearBackground", "BeginMode2D",
                                         "ClearBackground", "EndMode2D", "EndTextureMode",
-                                        "BeginShaderMode", "DrawTextureRec", "EndShaderMode"}));
+                                        "ClearBackground", "BeginShaderMode", "EndShaderMode"}));
     const auto clears = fake::DrawsOf("ClearBackground");
     EXPECT_EQ(clears[0].color.r, 0);
     EXPECT_EQ(clears[1].color.r, 65);
     EXPECT_EQ(fake::DrawsOf("BeginMode2D")[0].camera.zoom, cameraObject->camera.zoom);
-    const auto present = fake::DrawsOf("DrawTextureRec").at(0);
-    EXPECT_EQ(present.texturePath, "<render texture>");
-    EXPECT_EQ(present.source.width, 1280.0f);
-    EXPECT_EQ(present.source.height, -720.0f);  // flipped: render textures are stored upside down
-    EXPECT_EQ(present.position.x, 0.0f);
-    EXPECT_EQ(present.position.y, 0.0f);
+    const auto presents = Presents();
+    ASSERT_EQ(presents.size(), 1u);
+    EXPECT_EQ(presents[0].source.width, 1280.0f);
+    EXPECT_EQ(presents[0].source.height,
+              -720.0f);  // flipped: render textures are stored upside down
+    ExpectRectangle(presents[0].dest, Rectangle{0, 0, 1280, 720});
+    EXPECT_EQ(fake::DrawsOf("DrawTexturePro").back().texturePath, "<render texture>");
+}
+
+// The frame is scaled whole into the window, centred, the bars cleared black; a window with
+// no area shows nothing and draws nothing outside it.
+TEST_F(SpineTest, TheFrameFillsAWindowOfAnySizeBetweenBlackBars) {
+    struct Case {
+        int width, height;
+        std::vector<Rectangle> shownAt;
+    };
+    const Case cases[] = {
+        {1920, 1080, {{0, 0, 1920, 1080}}},     {1920, 1200, {{0, 60, 1920, 1080}}},
+        {1000, 1000, {{0, 218, 1000, 562.5f}}}, {640, 360, {{0, 0, 640, 360}}},
+        {1, 1, {{0, 0, 1, 0.5625f}}},           {0, 0, {}},
+    };
+    UseJournalScenes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        fake::ResizeWindow(c.width, c.height);
+        RunFrame();
+        DrawFrame();
+        const auto clears = fake::DrawsOf("ClearBackground");
+        ASSERT_EQ(clears.size(), 3u);
+        ExpectSameColor(clears[2].color, BLACK);
+        const auto presents = Presents();
+        ASSERT_EQ(presents.size(), c.shownAt.size());
+        if (!presents.empty()) ExpectRectangle(presents[0].dest, c.shownAt[0]);
+    }
 }
 
 TEST_F(SpineTest, AShaderFileThatDoesNotCompileLeavesTheFramePresentedWithoutTheEffect) {
@@ -178,8 +229,7 @@ TEST_F(SpineTest, AShaderFileThatDoesNotCompileLeavesTheFramePresentedWithoutThe
     UpdateFrame();
     DrawFrame();
     EXPECT_TRUE(fake::DrawsOf("BeginShaderMode").empty());
-    ASSERT_EQ(fake::DrawsOf("DrawTextureRec").size(), 1u);
-    EXPECT_EQ(fake::DrawsOf("DrawTextureRec")[0].texturePath, "<render texture>");
+    EXPECT_EQ(Presents().size(), 1u);
 }
 
 // The click, the intro messages' sound and the start of play each play one of them.
@@ -222,7 +272,7 @@ TEST_F(SpineTest, CloudsAreDrawnOverTheWorldInsideTheCamera) {
             ++onFrame;
     }
     EXPECT_GT(onFrame, 0u);
-    EXPECT_EQ(fake::DrawsOf("DrawTexturePro").size(), onFrame);
+    EXPECT_EQ(fake::DrawsOf("DrawTexturePro").size() - Presents().size(), onFrame);
 }
 
 TEST_F(SpineTest, ShutdownLeavesTheCurrentSceneWithNoNextAndReleasesEverything) {
@@ -296,7 +346,7 @@ TEST(MainLoop, QuitGameEndsTheLoopAfterItsFrameIsDrawn) {
     EXPECT_EQ(RunGame(), 0);
     EXPECT_TRUE(quitRequested);
     EXPECT_EQ(fake::state().framesPresented, 3);
-    const auto presented = fake::DrawsOf("DrawTextureRec");
+    const auto presented = Presents();
     ASSERT_EQ(presented.size(), 3u);
     EXPECT_EQ(presented.back().frame, 2);
     EXPECT_EQ(fake::AudioAssetsOf("PlaySound"), std::vector<std::string>{"resources/click.ogg"});

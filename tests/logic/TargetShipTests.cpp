@@ -268,7 +268,7 @@ TEST_F(TargetShipTest, TheTargetCaptionBlinks) {
     ships->target->transform.translation = Vector3{kFighterAt.x, kFighterAt.y + 1000.0f, 0.0f};
     for (const Case& c : cases) {
         fake::NextFrame();
-        fake::state().time = c.time;
+        ships->markerClock = c.time;
         ships->Draw();
         const auto captions = fake::DrawsOf("DrawTextEx");
         ASSERT_EQ(captions.size(), c.shown ? 1u : 0u) << "at " << c.time << " s";

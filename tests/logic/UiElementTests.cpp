@@ -129,8 +129,10 @@ TEST_F(UiElementTest, PictureIsStretchedIntoItsAnchoredRectangleAndTurnsAboutIts
     EXPECT_FLOAT_EQ(drawn.rotation, 15.0f);
 }
 
+// It covers the frame, whatever size the window has.
 TEST_F(UiElementTest, FullScreenPanelIgnoresItsPositionSizeAndOrigin) {
     InitWindow(1280, 720, "VELKORA");
+    fake::ResizeWindow(640, 360);
     SolidColor overlay({300.5f, 200.0f}, {10, 10}, Color{26, 28, 44, 170});
     overlay.fillScreen = true;
     overlay.origin = Vector2{0.0f, 0.0f};

@@ -5,7 +5,8 @@ const char* RetroScreenShaderSource() {
     return R"glsl(#version 330
 
 // VELKORA retro screen: faint scanlines, a soft vignette and a slight colour fringe.
-// Every pixel stays where it is: buttons are hit-tested in unscaled screen pixels.
+// Every pixel of the frame stays where it is, at any window size: the effect works on the
+// frame's own rows and columns, so the scanlines belong to its 720 lines.
 
 in vec2 fragTexCoord;
 in vec4 fragColor;
