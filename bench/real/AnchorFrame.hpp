@@ -1,6 +1,6 @@
 // The barest frame the game could present, the yardstick the real frames are measured
-// against: the 1280 x 720 render texture cleared, then drawn to the window through the
-// retro shader, exactly as the game presents its own frames.
+// against: the 1280 x 720 render texture cleared, then drawn scaled to fit the window
+// through the retro shader, exactly as the game presents its own frames.
 #pragma once
 
 // One anchor frame, presented, with the game's render texture and shader (InitGame first).

@@ -24,6 +24,7 @@ ClockReading ReadClocks() {
 
 FrameTimes::FrameTimes(int expectedFrames) {
     cpuPerFrame.reserve(static_cast<size_t>(std::max(expectedFrames, 0)));
+    wallPerFrame.reserve(static_cast<size_t>(std::max(expectedFrames, 0)));
 }
 
 void FrameTimes::BeginFrame() {
@@ -33,7 +34,7 @@ void FrameTimes::BeginFrame() {
 void FrameTimes::EndFrame() {
     const ClockReading frameEnd = ReadClocks();
     cpuPerFrame.push_back(frameEnd.cpuSeconds - frameStart.cpuSeconds);
-    wallTotal += frameEnd.wallSeconds - frameStart.wallSeconds;
+    wallPerFrame.push_back(frameEnd.wallSeconds - frameStart.wallSeconds);
 }
 
 FrameFigures FrameTimes::Figures() const {
@@ -44,7 +45,11 @@ FrameFigures FrameTimes::Figures() const {
     double cpuTotal = 0.0;
     for (const double seconds : cpuPerFrame) cpuTotal += seconds;
     figures.cpuMean = cpuTotal / frames * kMillisecondsPerSecond;
+    double wallTotal = 0.0;
+    for (const double seconds : wallPerFrame) wallTotal += seconds;
     figures.wallMean = wallTotal / frames * kMillisecondsPerSecond;
+    std::vector<double> sortedWall = wallPerFrame;
+    figures.wallP99 = NearestRankPercentile(sortedWall, 99.0) * kMillisecondsPerSecond;
     std::vector<double> sorted = cpuPerFrame;
     figures.cpuP50 = NearestRankPercentile(sorted, 50.0) * kMillisecondsPerSecond;
     figures.cpuP99 = NearestRankPercentile(sorted, 99.0) * kMillisecondsPerSecond;
@@ -68,4 +73,5 @@ void PrintFigures(const std::string& phase, const FrameFigures& figures) {
     std::printf("%s cpu_p99_ms %.4f\n", name, figures.cpuP99);
     std::printf("%s cpu_max_ms %.4f\n", name, figures.cpuMax);
     std::printf("%s wall_ms_per_frame %.4f\n", name, figures.wallMean);
+    std::printf("%s wall_p99_ms %.4f\n", name, figures.wallP99);
 }

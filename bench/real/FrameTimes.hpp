@@ -23,6 +23,7 @@ struct FrameFigures {
     double cpuP99 = 0.0;
     double cpuMax = 0.0;
     double wallMean = 0.0;
+    double wallP99 = 0.0;
 };
 
 class FrameTimes {
@@ -37,8 +38,8 @@ public:
 
 private:
     ClockReading frameStart;
-    std::vector<double> cpuPerFrame;  // seconds
-    double wallTotal = 0.0;           // seconds
+    std::vector<double> cpuPerFrame;   // seconds
+    std::vector<double> wallPerFrame;  // seconds
 };
 
 // The nearest-rank percentile (0 < p <= 100) of `values`, which it sorts.

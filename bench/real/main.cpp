@@ -5,7 +5,7 @@
 // under the same load of the shared machine. Also the start-up of the bare frame, and the
 // game's memory over a long accelerated play.
 //
-// usage: velkora_bench_frames [--frames N] [--warmup W] [--capture DIR]
+// usage: velkora_bench_frames [--frames N] [--warmup W] [--capture DIR] [--window WxH]
 //        velkora_bench_frames --startup-anchor
 //        velkora_bench_frames --soak-minutes M
 // Prints one line per figure: "<subject> <figure> <value>".
@@ -33,13 +33,15 @@ struct Options {
     int frames = 600;
     int warmup = 30;
     std::string captureDir;  // empty: no pictures saved
+    int windowWidth = 1280;  // the window is set to this size after start-up
+    int windowHeight = 720;
     bool startupAnchor = false;
     double soakMinutes = 0.0;  // 0: the frame phases instead
 };
 
 [[noreturn]] void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--frames N] [--warmup W] [--capture DIR]\n"
+                 "usage: %s [--frames N] [--warmup W] [--capture DIR] [--window WxH]\n"
                  "       %s --startup-anchor\n"
                  "       %s --soak-minutes M\n",
                  program, program, program);
@@ -57,6 +59,10 @@ Options ParseOptions(int argc, char** argv) {
             options.warmup = std::atoi(argv[++i]);
         } else if (arg == "--capture" && hasValue) {
             options.captureDir = argv[++i];
+        } else if (arg == "--window" && hasValue &&
+                   std::sscanf(argv[i + 1], "%dx%d", &options.windowWidth, &options.windowHeight) ==
+                       2) {
+            ++i;
         } else if (arg == "--soak-minutes" && hasValue) {
             options.soakMinutes = std::atof(argv[++i]);
         } else if (arg == "--startup-anchor") {
@@ -65,7 +71,9 @@ Options ParseOptions(int argc, char** argv) {
             Usage(argv[0]);
         }
     }
-    if (options.frames < 1 || options.warmup < 0 || options.soakMinutes < 0.0) Usage(argv[0]);
+    if (options.frames < 1 || options.warmup < 0 || options.soakMinutes < 0.0 ||
+        options.windowWidth < 1 || options.windowHeight < 1)
+        Usage(argv[0]);
     return options;
 }
 
@@ -152,10 +160,27 @@ void PrintRatios(const std::string& phase, const PhaseFigures& figures,
     PrintRatio(phase + "/anchor_phase", figures.frames, anchor.frames);
 }
 
+// Sets the window's size as a player dragging its corner would, and waits until the game
+// sees it: the X server answers between frames.
+bool ResizeWindow(int width, int height) {
+    SetWindowSize(width, height);
+    for (int i = 0; i < 120; ++i) {
+        if (GetScreenWidth() == width && GetScreenHeight() == height) return true;
+        GameFrame();
+    }
+    return GetScreenWidth() == width && GetScreenHeight() == height;
+}
+
 int RunFramePhases(const Options& options) {
     const SavedFilesInMemory saves;  // the build's best score is never written
     InitGame();
     SetTargetFPS(0);  // the frame limiter off: every frame starts as soon as the last ends
+    if (!ResizeWindow(options.windowWidth, options.windowHeight)) {
+        std::fprintf(stderr, "the window stayed %d x %d, not %d x %d\n", GetScreenWidth(),
+                     GetScreenHeight(), options.windowWidth, options.windowHeight);
+        return 1;
+    }
+    std::printf("window %dx%d\n", GetScreenWidth(), GetScreenHeight());
     std::printf("renderer %s\n", RendererName().c_str());
     std::printf("clock cpu CLOCK_PROCESS_CPUTIME_ID (all threads of the process)\n");
     std::printf("clock wall CLOCK_MONOTONIC\n");

@@ -131,8 +131,8 @@ void InitGame() {
     SetTargetFPS(kTargetFps);
     renderTarget = LoadRenderTexture(kScreenWidth, kScreenHeight);
     cameraObject = std::make_unique<CameraObject>();
-    cloudGenerator =
-        std::make_unique<CloudGenerator>(cloudTextures, &cameraObject->transform.translation);
+    cloudGenerator = std::make_unique<CloudGenerator>(cloudTextures, cloudVisibleParts,
+                                                      &cameraObject->transform.translation);
     CreateScenes();
     scenes["MainMenuScene"]->music = menuMusic;
     currentScene = scenes["MainMenuScene"].get();

@@ -4,12 +4,14 @@
 #include <initializer_list>
 
 #include "assets/FontCheck.hpp"
+#include "assets/VisiblePart.hpp"
 
 DefaultData defaultData;
 GameplayResource gameplayResource;
 Music menuMusic{};
 Texture2D logoTexture{};
 Texture2D cloudTextures[3]{};
+Rectangle cloudVisibleParts[3]{};
 Shader retroShader{};
 RenderTexture2D renderTarget{};
 
@@ -151,8 +153,24 @@ void ForgetReleasedHandles() {
     menuMusic = Music{};
     logoTexture = Texture2D{};
     for (Texture2D& texture : cloudTextures) texture = Texture2D{};
+    for (Rectangle& part : cloudVisibleParts) part = Rectangle{};
     retroShader = Shader{};
     renderTarget = RenderTexture2D{};
+}
+
+// Each cloud picture is read once more as an image, to find the part of it that shows.
+void LoadClouds() {
+    const char* paths[3] = {"resources/cloud1.png", "resources/cloud2.png", "resources/cloud3.png"};
+    for (int i = 0; i < 3; ++i) {
+        cloudTextures[i] = LoadTexture(paths[i]);
+        const Image image = LoadImage(paths[i]);
+        cloudVisibleParts[i] =
+            image.width == cloudTextures[i].width && image.height == cloudTextures[i].height
+                ? VisiblePart(image)
+                : Rectangle{0.0f, 0.0f, static_cast<float>(cloudTextures[i].width),
+                            static_cast<float>(cloudTextures[i].height)};
+        UnloadImage(image);
+    }
 }
 
 }  // namespace
@@ -168,9 +186,7 @@ void LoadAssets() {
     defaultData.buttonTexture = LoadTexture("resources/button.png");
     menuMusic = LoadMusicStream("resources/wave.ogg");
     logoTexture = LoadTexture("resources/logo.png");
-    cloudTextures[0] = LoadTexture("resources/cloud1.png");
-    cloudTextures[1] = LoadTexture("resources/cloud2.png");
-    cloudTextures[2] = LoadTexture("resources/cloud3.png");
+    LoadClouds();
     LoadTargetHitSounds(r);
     LoadMissileVoices(r);
     r.music = LoadMusicStream("resources/music.ogg");

@@ -58,6 +58,7 @@ extern GameplayResource gameplayResource;
 extern Music menuMusic;
 extern Texture2D logoTexture;
 extern Texture2D cloudTextures[3];
+extern Rectangle cloudVisibleParts[3];  // the texels of each cloud that show anything
 extern Shader retroShader;
 extern RenderTexture2D renderTarget;  // created by InitGame, released with the assets
 

@@ -15,21 +15,32 @@ class GeneratedClouds : public GameObject {
 public:
     GeneratedClouds(Vector2 position, Texture2D texture, float size, float driftSpeed,
                     Vector2 driftDirection);
+    GeneratedClouds(Vector2 position, Texture2D texture, Rectangle visiblePart, float size,
+                    float driftSpeed, Vector2 driftDirection);
 
     void Update() override;
     void Draw() override;
 
     Texture2D texture;
+    // The texels that show anything: the renderer is kept to the frame pixels they cover.
+    Rectangle visiblePart;
     float driftSpeed;
     Vector2 driftDirection;
     Vector2 drawSize;
     Color tint{255, 255, 255, 255};
+
+private:
+    // The frame pixels the visible part of the picture can reach when drawn into `dest`.
+    Rectangle VisibleOnFrame(Rectangle dest) const;
 };
 
 class CloudGenerator : public GameObject {
 public:
     // `target` is the camera's translation, read every frame; it must outlive the generator.
     CloudGenerator(const Texture2D (&textures)[3], const Vector3* target);
+    // The same, drawing only the part of each picture that shows anything.
+    CloudGenerator(const Texture2D (&textures)[3], const Rectangle (&visibleParts)[3],
+                   const Vector3* target);
 
     void Update() override;
     void Draw() override;
@@ -38,6 +49,7 @@ public:
     void ScatterClouds();
 
     Texture2D cloudTextures[3];
+    Rectangle visibleParts[3];
     const Vector3* target;
     float spawnRadius = 5000.0f;
     int cloudCount = 25;

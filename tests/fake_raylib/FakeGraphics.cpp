@@ -3,6 +3,7 @@
 // through the ledger, so a released one used again fails the test.
 #include <raylib.h>
 #include <raymath.h>  // after raylib.h, which defines the vector types it uses
+#include <rlgl.h>
 
 #include <algorithm>
 
@@ -58,11 +59,18 @@ void ClearBackground(Color color) {
     if (!ledger::LogsDraw("ClearBackground")) return;
     ledger::Log({.function = "ClearBackground", .color = color});
 }
+// What raylib's batch would transform vertices by: the 2D camera in use, or nothing.
+namespace {
+Matrix currentModelview = MatrixIdentity();
+}  // namespace
+
 void BeginMode2D(Camera2D camera) {
+    currentModelview = GetCameraMatrix2D(camera);
     if (!ledger::LogsDraw("BeginMode2D")) return;
     ledger::Log({.function = "BeginMode2D", .camera = camera});
 }
 void EndMode2D(void) {
+    currentModelview = MatrixIdentity();
     if (!ledger::LogsDraw("EndMode2D")) return;
     ledger::Log({.function = "EndMode2D"});
 }
@@ -86,6 +94,21 @@ void BeginShaderMode(Shader shader) {
 void EndShaderMode(void) {
     if (!ledger::LogsDraw("EndShaderMode")) return;
     ledger::Log({.function = "EndShaderMode"});
+}
+
+Matrix rlGetMatrixModelview(void) {
+    return currentModelview;
+}
+// The clip rectangle goes in dest.
+void BeginScissorMode(int x, int y, int width, int height) {
+    if (!ledger::LogsDraw("BeginScissorMode")) return;
+    ledger::Log({.function = "BeginScissorMode",
+                 .dest = Rectangle{static_cast<float>(x), static_cast<float>(y),
+                                   static_cast<float>(width), static_cast<float>(height)}});
+}
+void EndScissorMode(void) {
+    if (!ledger::LogsDraw("EndScissorMode")) return;
+    ledger::Log({.function = "EndScissorMode"});
 }
 
 // ---- Shapes, textures and text ----
@@ -168,6 +191,13 @@ Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing
 }
 
 // ---- Loading and releasing pictures, fonts and shaders ----
+
+// Pictures read into memory carry no pixels on the fake: whoever reads one sees an image it
+// cannot use, as raylib gives for a file it cannot decode.
+Image LoadImage(const char* /*fileName*/) {
+    return Image{};
+}
+void UnloadImage(Image /*image*/) {}
 
 Texture2D LoadTexture(const char* fileName) {
     RecordLoad("LoadTexture", fileName);

@@ -118,14 +118,59 @@ TEST_F(CloudTest, ScatteringAgainUsesTheFixedCentreNotTheCamera) {
 
 TEST_F(CloudTest, CloudsAreDrawnStretchedIntoTheirSquareInCreationOrder) {
     auto generator = MakeGenerator();
-    generator->clouds[1]->transform.translation = Vector3{1000.0f, 2000.0f, 0.0f};
+    generator->clouds[1]->transform.translation = Vector3{1000.0f, 500.0f, 0.0f};
     generator->Draw();
     auto draws = fake::DrawsOf("DrawTexturePro");
     ASSERT_EQ(draws.size(), 25u);
     EXPECT_EQ(draws[1].dest.x, 700.0f);
-    EXPECT_EQ(draws[1].dest.y, 1700.0f);
+    EXPECT_EQ(draws[1].dest.y, 200.0f);
     EXPECT_EQ(draws[1].dest.width, 600.0f);
     EXPECT_EQ(draws[1].source.width, 64.0f);
+}
+
+// A 64-texel picture whose texels 16-31 across and 8-39 down show: in a 640-unit square the
+// renderer is kept to those texels' frame pixels (and one more on each side), seen through
+// the camera; a cloud whose visible part misses the frame is not drawn at all.
+TEST_F(CloudTest, OnlyThePixelsAPictureShowsOnAreDrawnAndACloudOffTheFrameNotAtAll) {
+    struct Case {
+        const char* what;
+        Vector2 centre;
+        float zoom;
+        Rectangle clip;  // x, y, width, height in frame pixels; zero: not drawn
+    };
+    const Case cases[] = {
+        {"at its place", {640.0f, 360.0f}, 1.0f, {479.0f, 119.0f, 162.0f, 322.0f}},
+        {"at half size", {640.0f, 360.0f}, 0.5f, {559.0f, 239.0f, 82.0f, 162.0f}},
+        {"cut by the left edge", {100.0f, 360.0f}, 1.0f, {0.0f, 119.0f, 101.0f, 322.0f}},
+        {"only its see-through part on the frame",
+         {640.0f, -90.0f},
+         1.0f,
+         {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        fake::Reset();
+        const Texture2D texture = LoadTexture("resources/cloud1.png");
+        GeneratedClouds cloud(c.centre, texture, Rectangle{16.0f, 8.0f, 16.0f, 32.0f}, 640.0f, 0.0f,
+                              Vector2{0.0f, 1.0f});
+        fake::NextFrame();
+        BeginMode2D(Camera2D{{640.0f, 360.0f}, {640.0f, 360.0f}, 0.0f, c.zoom});
+        cloud.Draw();
+        EndMode2D();
+        const auto clips = fake::DrawsOf("BeginScissorMode");
+        const auto draws = fake::DrawsOf("DrawTexturePro");
+        if (c.clip.width == 0.0f) {
+            EXPECT_TRUE(draws.empty()) << c.what;
+            EXPECT_TRUE(clips.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(clips.size(), 1u) << c.what;
+        ASSERT_EQ(draws.size(), 1u) << c.what;
+        EXPECT_EQ(draws[0].source.width, 64.0f) << c.what << ": the whole picture is drawn";
+        EXPECT_EQ(clips[0].dest.x, c.clip.x) << c.what;
+        EXPECT_EQ(clips[0].dest.y, c.clip.y) << c.what;
+        EXPECT_EQ(clips[0].dest.width, c.clip.width) << c.what;
+        EXPECT_EQ(clips[0].dest.height, c.clip.height) << c.what;
+    }
 }
 
 }  // namespace

@@ -170,7 +170,9 @@ TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader
     UpdateFrame();
     DrawFrame();
     std::vector<std::string> calls = Functions();
-    calls.erase(std::remove(calls.begin(), calls.end(), "DrawTexturePro"), calls.end());
+    // The clouds, each drawn inside its clip, are counted elsewhere.
+    for (const char* cloudCall : {"DrawTexturePro", "BeginScissorMode", "EndScissorMode"})
+        calls.erase(std::remove(calls.begin(), calls.end(), cloudCall), calls.end());
     EXPECT_EQ(calls,
               (std::vector<std::string>{"BeginTextureMode", "ClearBackground", "BeginMode2D",
                                         "ClearBackground", "EndMode2D", "EndTextureMode",
@@ -257,7 +259,20 @@ TEST_F(SpineTest, CloudsAreDrawnOverTheWorldInsideTheCamera) {
     auto endCamera = std::find(calls.begin(), calls.end(), "EndMode2D");
     EXPECT_LT(worldClear, firstCloud);
     EXPECT_LT(firstCloud, endCamera);
-    EXPECT_EQ(fake::DrawsOf("DrawTexturePro").size() - Presents().size(), 25u);
+    // Every cloud whose square reaches the frame through the camera, and no other.
+    const Camera2D& camera = cameraObject->camera;
+    const Vector2 frameTopLeft = GetScreenToWorld2D(Vector2{0.0f, 0.0f}, camera);
+    const Vector2 frameBottomRight = GetScreenToWorld2D(Vector2{1280.0f, 720.0f}, camera);
+    size_t onFrame = 0;
+    for (const auto& cloud : cloudGenerator->clouds) {
+        const Vector3 c = cloud->transform.translation;
+        const float half = 0.5f * cloud->drawSize.x;
+        if (c.x + half > frameTopLeft.x && c.x - half < frameBottomRight.x &&
+            c.y + half > frameTopLeft.y && c.y - half < frameBottomRight.y)
+            ++onFrame;
+    }
+    EXPECT_GT(onFrame, 0u);
+    EXPECT_EQ(fake::DrawsOf("DrawTexturePro").size() - Presents().size(), onFrame);
 }
 
 TEST_F(SpineTest, ShutdownLeavesTheCurrentSceneWithNoNextAndReleasesEverything) {
