@@ -65,8 +65,9 @@ key_down s
 wait_for_screen 120 "missiles did not end the run" game_over_keeping_a_marker
 key_up s
 keep_shot "$e2e_last_shot" run_game_over_start
-wait_for_screen 8 "the game-over headline did not show" any_headline
-new_best_headline "$e2e_last_shot" || fail "the first run's score was not shown as a new best"
+# The new best comes with a white flash over everything, which a plain headline's test
+# would take for white letters: wait for the gold ones.
+wait_for_screen 8 "the first run's score was not shown as a new best" new_best_headline
 # The new best's white flash fades within two seconds; then the best-score line is clear.
 sleep "$(scaled 2.5)"
 first_over=$(screenshot first_over)
