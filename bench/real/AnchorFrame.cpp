@@ -2,35 +2,28 @@
 
 #include <raylib.h>
 
+#include "app/Game.hpp"
 #include "assets/Assets.hpp"
-#include "input/ScreenFit.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
 
-// The same calls the game makes to compose and present a frame, with nothing drawn: the
-// frame scaled to fit the window between black bars, through the shader.
-void PresentCleared(const RenderTexture2D& target, const Shader& shader) {
+// The game's own present with nothing drawn: the frame cleared, the screen effect, the
+// result scaled to fit the window between black bars.
+void PresentCleared(const RenderTexture2D& target, const RenderTexture2D& withEffect,
+                    const Shader& shader) {
     BeginDrawing();
     BeginTextureMode(target);
     ClearBackground(BLACK);
     EndTextureMode();
-    ClearBackground(BLACK);
-    const ScreenFit fit = FitFrameToWindow(GetScreenWidth(), GetScreenHeight());
-    const Texture2D& frame = target.texture;
-    // The negative source height flips the render texture upright.
-    const Rectangle source{0.0f, 0.0f, static_cast<float>(frame.width),
-                           -static_cast<float>(frame.height)};
-    BeginShaderMode(shader);
-    DrawTexturePro(frame, source, fit.area, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
-    EndShaderMode();
+    PresentFrame(target, withEffect, shader);
     EndDrawing();
 }
 
 }  // namespace
 
 void PresentAnchorFrame() {
-    PresentCleared(renderTarget, retroShader);
+    PresentCleared(renderTarget, screenEffectTarget, retroShader);
 }
 
 int RunStartupAnchor() {
@@ -38,9 +31,11 @@ int RunStartupAnchor() {
     ChangeDirectory(GetApplicationDirectory());
     InitWindow(kScreenWidth, kScreenHeight, "VELKORA anchor");
     const RenderTexture2D target = LoadRenderTexture(kScreenWidth, kScreenHeight);
+    const RenderTexture2D withEffect = LoadRenderTexture(kScreenWidth, kScreenHeight);
     const Shader shader = LoadShader(nullptr, "resources/retro_screen.fs");
-    PresentCleared(target, shader);
+    PresentCleared(target, withEffect, shader);
     UnloadShader(shader);
+    UnloadRenderTexture(withEffect);
     UnloadRenderTexture(target);
     CloseWindow();
     return 0;

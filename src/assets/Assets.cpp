@@ -14,6 +14,7 @@ Texture2D cloudTextures[3]{};
 Rectangle cloudVisibleParts[3]{};
 Shader retroShader{};
 RenderTexture2D renderTarget{};
+RenderTexture2D screenEffectTarget{};
 
 namespace {
 
@@ -156,6 +157,7 @@ void ForgetReleasedHandles() {
     for (Rectangle& part : cloudVisibleParts) part = Rectangle{};
     retroShader = Shader{};
     renderTarget = RenderTexture2D{};
+    screenEffectTarget = RenderTexture2D{};
 }
 
 // Each cloud picture is read once more as an image, to find the part of it that shows.
@@ -206,5 +208,6 @@ void UnloadAssets() {
     UnloadFont(gameplayResource.font);
     UnloadShader(retroShader);
     UnloadRenderTexture(renderTarget);
+    UnloadRenderTexture(screenEffectTarget);
     ForgetReleasedHandles();
 }
