@@ -47,6 +47,7 @@ fighter_change() {
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # The gun's shots: small yellow streaks anywhere over the field.
 bullets_in() { count_in_box "$1" "1280x440+0+140" 85 100 60 90 25 60; }
+shots_show() { [ "$(bullets_in "$1")" -gt 5 ]; }
 # The flare icon bottom left: light while a flare is ready, dim while it recharges.
 flare_ready() { [ "$(count_in_box "$1" "64x64+58+598" 80 100 80 100 80 100)" -gt 100 ]; }
 not_flare_ready() { ! flare_ready "$1"; }
@@ -117,7 +118,8 @@ turning_change=$(fighter_change "$turning_a" "$turning_b")
 echo "the fighter's picture changed by $straight_change flying straight, $turning_change turning"
 above 0.02 "$straight_change" || fail "the fighter changed ($straight_change) while flying straight"
 above "$turning_change" 0.05 || fail "the stick did not turn the fighter (change $turning_change)"
-[ "$(bullets_in "$turning_b")" -gt 5 ] || fail "A did not fire the gun (no shots over the field)"
+# A cloud drifting over the fighter can veil its shots for a moment: look for a while.
+wait_for_screen 5 "A did not fire the gun (no shots over the field)" shots_show
 pad "down b"
 wait_for_screen 5 "B did not drop a flare (the flare icon stayed ready)" not_flare_ready
 pad "up b"
