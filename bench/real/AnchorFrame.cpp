@@ -2,28 +2,35 @@
 
 #include <raylib.h>
 
-#include "app/Game.hpp"
 #include "assets/Assets.hpp"
+#include "input/ScreenFit.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
 
-// The game's own present with nothing drawn: the frame cleared, the screen effect, the
-// result scaled to fit the window between black bars.
-void PresentCleared(const RenderTexture2D& target, const RenderTexture2D& withEffect,
-                    const Shader& shader) {
+// The same calls the game makes to compose and present a frame, with nothing drawn: the
+// frame scaled to fit the window between black bars, through the shader.
+void PresentCleared(const RenderTexture2D& target, const Shader& shader) {
     BeginDrawing();
     BeginTextureMode(target);
     ClearBackground(BLACK);
     EndTextureMode();
-    PresentFrame(target, withEffect, shader);
+    ClearBackground(BLACK);
+    const ScreenFit fit = FitFrameToWindow(GetScreenWidth(), GetScreenHeight());
+    const Texture2D& frame = target.texture;
+    // The negative source height flips the render texture upright.
+    const Rectangle source{0.0f, 0.0f, static_cast<float>(frame.width),
+                           -static_cast<float>(frame.height)};
+    BeginShaderMode(shader);
+    DrawTexturePro(frame, source, fit.area, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
+    EndShaderMode();
     EndDrawing();
 }
 
 }  // namespace
 
 void PresentAnchorFrame() {
-    PresentCleared(renderTarget, screenEffectTarget, retroShader);
+    PresentCleared(renderTarget, retroShader);
 }
 
 int RunStartupAnchor() {
@@ -31,11 +38,9 @@ int RunStartupAnchor() {
     ChangeDirectory(GetApplicationDirectory());
     InitWindow(kScreenWidth, kScreenHeight, "VELKORA anchor");
     const RenderTexture2D target = LoadRenderTexture(kScreenWidth, kScreenHeight);
-    const RenderTexture2D withEffect = LoadRenderTexture(kScreenWidth, kScreenHeight);
     const Shader shader = LoadShader(nullptr, "resources/retro_screen.fs");
-    PresentCleared(target, withEffect, shader);
+    PresentCleared(target, shader);
     UnloadShader(shader);
-    UnloadRenderTexture(withEffect);
     UnloadRenderTexture(target);
     CloseWindow();
     return 0;

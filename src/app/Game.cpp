@@ -63,6 +63,26 @@ bool MouseMoved() {
     return !(FloatEquals(mouseDelta.x, 0.0f) && FloatEquals(mouseDelta.y, 0.0f));
 }
 
+// The frame fills the window as far as its shape allows, with black bars beside or
+// above it. Its texture is sampled without filtering, so pixel art stays crisp at any size,
+// and the screen effect works on the frame's own rows, so the scanlines belong to the 720
+// game lines whatever the window's size. A shader file that does not compile leaves an
+// invalid shader, through which the screen would stay black: the frame is then shown
+// without the screen effect.
+void PresentThroughShader() {
+    ClearBackground(BLACK);
+    const ScreenFit fit = FitFrameToWindow(GetScreenWidth(), GetScreenHeight());
+    if (fit.scale <= 0.0f) return;
+    const Texture2D& frame = renderTarget.texture;
+    // The negative source height flips the render texture upright.
+    const Rectangle source{0.0f, 0.0f, static_cast<float>(frame.width),
+                           -static_cast<float>(frame.height)};
+    const bool withEffect = IsShaderValid(retroShader);
+    if (withEffect) BeginShaderMode(retroShader);
+    DrawTexturePro(frame, source, fit.area, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
+    if (withEffect) EndShaderMode();
+}
+
 void ToggleSound() {
     soundMuted = !soundMuted;
     SetMasterVolume(soundMuted ? 0.0f : 1.0f);
@@ -110,7 +130,6 @@ void InitGame() {
     LoadAssets();
     SetTargetFPS(kTargetFps);
     renderTarget = LoadRenderTexture(kScreenWidth, kScreenHeight);
-    screenEffectTarget = LoadRenderTexture(kScreenWidth, kScreenHeight);
     cameraObject = std::make_unique<CameraObject>();
     cloudGenerator = std::make_unique<CloudGenerator>(cloudTextures, cloudVisibleParts,
                                                       &cameraObject->transform.translation);
@@ -150,34 +169,7 @@ void DrawFrame() {
     if (currentScene) currentScene->DrawUI();
     if (soundNote && soundNoteSecondsLeft > 0.0f) soundNote->Draw();
     EndTextureMode();
-    PresentFrame(renderTarget, screenEffectTarget, retroShader);
-}
-
-namespace {
-
-// Render textures are stored upside down: a negative source height shows them upright.
-Rectangle Upright(const Texture2D& texture) {
-    return Rectangle{0.0f, 0.0f, static_cast<float>(texture.width),
-                     -static_cast<float>(texture.height)};
-}
-
-}  // namespace
-
-void PresentFrame(const RenderTexture2D& frame, const RenderTexture2D& withEffect,
-                  const Shader& effect) {
-    const Texture2D* shown = &frame.texture;
-    if (IsShaderValid(effect) && IsRenderTextureValid(withEffect)) {
-        BeginTextureMode(withEffect);
-        BeginShaderMode(effect);
-        DrawTextureRec(frame.texture, Upright(frame.texture), Vector2{0.0f, 0.0f}, WHITE);
-        EndShaderMode();
-        EndTextureMode();
-        shown = &withEffect.texture;
-    }
-    ClearBackground(BLACK);
-    const ScreenFit fit = FitFrameToWindow(GetScreenWidth(), GetScreenHeight());
-    if (fit.scale <= 0.0f) return;
-    DrawTexturePro(*shown, Upright(*shown), fit.area, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
+    PresentThroughShader();
 }
 
 void ReleaseGame() {

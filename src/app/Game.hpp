@@ -21,16 +21,9 @@ extern Vector2 mouseDelta;
 void InitGame();
 // Clouds, then the current scene's click, mouse move and update, then the camera.
 void UpdateFrame();
-// Composes the frame in the render texture and presents it (PresentFrame).
+// Composes the frame in the render texture and presents it through the retro shader.
 // Must run between BeginDrawing and EndDrawing.
 void DrawFrame();
-// Shows a composed frame in the window: the screen effect is applied once at the frame's own
-// size (into withEffect), so its scanlines belong to the frame's 720 lines and cost the same
-// at any window size; the result is scaled whole to fit the window between black bars,
-// sampled without filtering so pixel art stays crisp. An effect that did not compile (an
-// invalid shader, through which the screen would stay black) is left out.
-void PresentFrame(const RenderTexture2D& frame, const RenderTexture2D& withEffect,
-                  const Shader& effect);
 // Leaves the current scene and releases the scenes, the camera, the clouds and the assets;
 // the window and the sound device stay open.
 void ReleaseGame();

@@ -14,7 +14,6 @@ Texture2D cloudTextures[3]{};
 Rectangle cloudVisibleParts[3]{};
 Shader retroShader{};
 RenderTexture2D renderTarget{};
-RenderTexture2D screenEffectTarget{};
 
 namespace {
 
@@ -157,7 +156,6 @@ void ForgetReleasedHandles() {
     for (Rectangle& part : cloudVisibleParts) part = Rectangle{};
     retroShader = Shader{};
     renderTarget = RenderTexture2D{};
-    screenEffectTarget = RenderTexture2D{};
 }
 
 // Each cloud picture is read once more as an image, to find the part of it that shows.
@@ -208,6 +206,5 @@ void UnloadAssets() {
     UnloadFont(gameplayResource.font);
     UnloadShader(retroShader);
     UnloadRenderTexture(renderTarget);
-    UnloadRenderTexture(screenEffectTarget);
     ForgetReleasedHandles();
 }

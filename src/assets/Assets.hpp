@@ -61,14 +61,12 @@ extern Texture2D cloudTextures[3];
 extern Rectangle cloudVisibleParts[3];  // the texels of each cloud that show anything
 extern Shader retroShader;
 extern RenderTexture2D renderTarget;  // created by InitGame, released with the assets
-// The frame after the screen effect, at the frame's size; created and released the same way.
-extern RenderTexture2D screenEffectTarget;
 
-// Fills every slot but the two render targets. Paths are relative to the working directory, which
+// Fills every slot but renderTarget. Paths are relative to the working directory, which
 // InitGame has moved to the executable's folder. A missing file leaves whatever raylib
 // returns in its slot, with two exceptions that would stop the program: a damaged font
 // gives raylib's built-in one, and a sound with nothing to play leaves its slot empty.
 void LoadAssets();
 
-// Releases every slot, the render targets included, after everything holding copies is gone.
+// Releases every slot, renderTarget included, after everything holding copies is gone.
 void UnloadAssets();

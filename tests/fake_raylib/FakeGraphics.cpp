@@ -231,10 +231,6 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
     state().loaded.renderTextures++;
     return target;
 }
-// Only reads the handle's fields, as raylib does.
-bool IsRenderTextureValid(RenderTexture2D target) {
-    return target.id > 0 && target.texture.id > 0;
-}
 void UnloadRenderTexture(RenderTexture2D target) {
     RecordUnload("UnloadRenderTexture", kRenderTexturePath);
     if (ledger::ReleaseRenderTarget("UnloadRenderTexture", target)) {

@@ -125,11 +125,8 @@ TEST_F(SpineTest, EveryAssetIsLoadedOnceAndReleasedOnce) {
         if (entry.rfind("Unload", 0) == 0) ++releases[path];
     }
     ASSERT_FALSE(loads.empty());
-    // Two fonts from one file; two render textures: the frame and the frame after the
-    // screen effect.
     for (const auto& [path, count] : loads) {
-        const bool twice = path == fake::kFontPath || path == "<render texture>";
-        EXPECT_EQ(count, twice ? 2 : 1) << path;
+        EXPECT_EQ(count, path == fake::kFontPath ? 2 : 1) << path;
     }
     EXPECT_EQ(loads.count("<shader>"), 1u);
     EXPECT_EQ(releases, loads);
@@ -176,12 +173,10 @@ TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader
     // The clouds, each drawn inside its clip, are counted elsewhere.
     for (const char* cloudCall : {"DrawTexturePro", "BeginScissorMode", "EndScissorMode"})
         calls.erase(std::remove(calls.begin(), calls.end(), cloudCall), calls.end());
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "BeginTextureMode", "ClearBackground", "BeginMode2D", "ClearBackground",
-                         "EndMode2D", "EndTextureMode",  // the frame
-                         "BeginTextureMode", "BeginShaderMode", "DrawTextureRec", "EndShaderMode",
-                         "EndTextureMode",      // the screen effect, at the frame's size
-                         "ClearBackground"}));  // the window's bars; then the present
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"BeginTextureMode", "ClearBackground", "BeginMode2D",
+                                        "ClearBackground", "EndMode2D", "EndTextureMode",
+                                        "ClearBackground", "BeginShaderMode", "EndShaderMode"}));
     const auto clears = fake::DrawsOf("ClearBackground");
     EXPECT_EQ(clears[0].color.r, 0);
     EXPECT_EQ(clears[1].color.r, 65);
@@ -193,11 +188,6 @@ TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader
               -720.0f);  // flipped: render textures are stored upside down
     ExpectRectangle(presents[0].dest, Rectangle{0, 0, 1280, 720});
     EXPECT_EQ(fake::DrawsOf("DrawTexturePro").back().texturePath, "<render texture>");
-    const auto effect = fake::DrawsOf("DrawTextureRec").at(0);
-    EXPECT_EQ(effect.texturePath, "<render texture>");
-    EXPECT_EQ(effect.source.height, -720.0f);
-    EXPECT_EQ(effect.position.x, 0.0f);
-    EXPECT_EQ(effect.position.y, 0.0f);
 }
 
 // The frame is scaled whole into the window, centred, the bars cleared black; a window with
@@ -312,7 +302,7 @@ TEST_F(SpineTest, TheGameRunsWithEveryAssetFileMissing) {
     ClickAt(Vector2{640, 450});
     RunFrames(3);
     EXPECT_TRUE(fake::AudioOf("PlayMusicStream").empty());
-    EXPECT_EQ(fake::state().loaded, (fake::AssetCounts{0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(fake::state().loaded, (fake::AssetCounts{0, 0, 0, 0, 0, 1}));
 }
 
 TEST(MainLoop, RunsUntilTheWindowAsksToCloseThenShutsDown) {
