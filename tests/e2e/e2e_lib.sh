@@ -284,6 +284,31 @@ wait_for_sky() { wait_for_screen "${1:-20}" "the sky did not show" sky_shows; }
 # Keeps a screenshot for people to look at when VELKORA_SHOTS names a folder.
 keep_shot() { [ -n "${VELKORA_SHOTS:-}" ] && mkdir -p "$VELKORA_SHOTS" && cp "$1" "$VELKORA_SHOTS/$2.png" || true; }
 
+# pixels_changed A B: how many pixels differ between two screenshots.
+pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# expect_standing_still NAME DESCRIPTION: two screenshots a second apart are the same (a
+# paused game draws the same frame); the second is left in e2e_still_shot, the first kept
+# as NAME for people to look at.
+expect_standing_still() {
+  local first differing
+  first=$(screenshot "$1_first")
+  sleep 1
+  e2e_still_shot=$(screenshot "$1_second")
+  keep_shot "$first" "$1"
+  differing=$(pixels_changed "$first" "$e2e_still_shot")
+  [ "$differing" = "0" ] || fail "$2 ($differing pixels changed in a second)"
+}
+
+# expect_moving_again DESCRIPTION: a second after the last still screenshot, the picture
+# has changed.
+expect_moving_again() {
+  local later
+  sleep 1
+  later=$(screenshot)
+  [ "$(pixels_changed "$e2e_still_shot" "$later")" != "0" ] || fail "$1"
+}
+
 # --- a private copy of the game ------------------------------------------------------
 
 # The game changes to its executable's folder at start-up and writes resources/score.vlk

@@ -132,17 +132,9 @@ pad "axis lx 0"
 pad unplug
 sleep "$(scaled 0.5)"
 grep -q "virtual controller detached" "$e2e_log" || fail "the shim did not detach the controller"
-paused_first=$(screenshot unplugged_first)
-sleep 1
-paused_second=$(screenshot unplugged_second)
-keep_shot "$paused_first" pad_unplugged
-differing=$(compare -metric AE "$paused_first" "$paused_second" null: 2>&1 || true)
-[ "$differing" = "0" ] || fail "play went on after the controller was pulled out ($differing pixels changed)"
+expect_standing_still pad_unplugged "play went on after the controller was pulled out"
 hold_key p
-sleep 1
-resumed=$(screenshot resumed)
-differing=$(compare -metric AE "$paused_second" "$resumed" null: 2>&1 || true)
-[ "$differing" != "0" ] || fail "P did not resume play after the controller was pulled out"
+expect_moving_again "P did not resume play after the controller was pulled out"
 
 hold_key Escape
 wait_for_exit 10

@@ -76,20 +76,12 @@ sleep "$(scaled 1)"
 key_down p
 sleep "$(scaled 0.3)"
 key_up p
-first=$(screenshot paused_first)
-sleep 1
-second=$(screenshot paused_second)
-keep_shot "$first" paused_1920x1080
-differing=$(compare -metric AE "$first" "$second" null: 2>&1 || true)
-[ "$differing" = "0" ] || fail "paused play moved: $differing pixels changed in a second"
+expect_standing_still paused_1920x1080 "paused play moved"
 key_up a
 key_down p
 sleep "$(scaled 0.3)"
 key_up p
-sleep 1
-resumed=$(screenshot resumed)
-differing=$(compare -metric AE "$second" "$resumed" null: 2>&1 || true)
-[ "$differing" != "0" ] || fail "play did not resume after the second P"
+expect_moving_again "play did not resume after the second P"
 stop_game
 
 # As on a desktop: a window manager that honours the fullscreen request. Started before
