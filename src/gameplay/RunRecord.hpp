@@ -1,0 +1,93 @@
+// Everything a run is made of, so that it can be played again exactly: the random seed
+// and the world it started from, then the time and the player's input of every frame.
+// Checkpoints of the game state, one per second and one at the game over, let a replay
+// tell whether it went the same way.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "input/PlayerInput.hpp"
+
+// One cloud as the run found it: where it drifts, and how it looks.
+struct RecordedCloud {
+    float x = 0.0f;
+    float y = 0.0f;
+    float size = 0.0f;
+    std::uint8_t picture = 0;  // 0, 1 or 2: which of the three cloud pictures
+};
+
+// The camera as the run found it. It follows the fighter from the first frame, but its
+// zoom, its wobble and where it stood decide which clouds are recycled, and with them the
+// random numbers the run draws.
+struct RecordedCamera {
+    float x = 0.0f;  // the translation it follows from
+    float y = 0.0f;
+    float targetX = 0.0f;  // the view's Camera2D
+    float targetY = 0.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    float rotation = 0.0f;
+    float zoom = 0.0f;
+    float targetZoom = 0.0f;
+    float shakeAmount = 0.0f;
+    float screenOffsetX = 0.0f;
+    float screenOffsetY = 0.0f;
+};
+
+// What a run starts from besides the seed.
+struct RunStart {
+    std::uint32_t seed = 0;
+    double worldTime = 0.0;  // the clock the wobbles and flickers follow
+    std::int32_t targetsDestroyed = 0;
+    bool readyToStart = false;  // the intro had been seen before
+    // Started from the menu: the frame that built the run then updated it once, too. A run
+    // built by a restart only has the rest of that frame (the camera) to come.
+    bool builtBeforeSceneUpdate = false;
+    RecordedCamera camera;
+    std::vector<RecordedCloud> clouds;
+};
+
+// One frame of a run: how long it took and what the player asked for.
+struct RecordedFrame {
+    float frameTime = 0.0f;
+    std::uint16_t input = 0;  // PackInput's bits
+};
+
+// A summary of the game state that two runs share only if they went the same way.
+struct RunFingerprint {
+    std::int32_t frame = 0;  // frames of the run played before it was taken
+    std::int32_t score = 0;
+    std::int32_t lives = 0;
+    float x = 0.0f;  // the fighter's position and heading
+    float y = 0.0f;
+    float heading = 0.0f;
+    std::int32_t missiles = 0;  // missiles in flight
+    std::int32_t ships = 0;     // target ships on the field
+
+    bool operator==(const RunFingerprint& other) const;
+    bool operator!=(const RunFingerprint& other) const { return !(*this == other); }
+};
+
+// What the game-over screen of the run showed.
+struct RunResult {
+    std::int32_t bestScore = 0;
+    bool isNewHighScore = false;
+};
+
+struct RunRecord {
+    RunStart start;
+    RecordedFrame buildFrame;  // the frame the run was built in
+    std::vector<RecordedFrame> frames;
+    std::vector<RunFingerprint> checkpoints;  // the state at the start of every second
+    RunFingerprint end;                       // the state at the game over
+    RunResult result;
+};
+
+// The fields of the input record that steer a run, as bits; the rest (the pointer, pause,
+// mute, fullscreen, the menu's focus) never reaches the run: the play scene has nothing
+// to click.
+std::uint16_t PackInput(const PlayerInput& input);
+PlayerInput UnpackInput(std::uint16_t bits);
+// Bits PackInput never sets: a record holding one was not written by this game.
+inline constexpr std::uint16_t kUnusedInputBits = 0xFC00;
