@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "assets/Assets.hpp"
@@ -17,6 +18,8 @@
 #include "gameplay/GameFolders.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/HighScore.hpp"
+#include "gameplay/RunRecord.hpp"
+#include "gameplay/RunReplay.hpp"
 #include "input/PlayerInput.hpp"
 #include "input/ScreenFit.hpp"
 #include "scene/Frame.hpp"
@@ -35,6 +38,7 @@ constexpr int kTargetFps = 60;
 constexpr int kMinWindowWidth = 640;
 constexpr int kMinWindowHeight = 360;
 constexpr float kSoundNoteSeconds = 1.5f;
+constexpr int kFastReplayFramesPerFrame = 4;
 
 InputReader inputReader;
 bool soundMuted = false;
@@ -105,6 +109,68 @@ void HandleWindowAndSoundKeys() {
     soundNoteSecondsLeft = std::max(soundNoteSecondsLeft - GetFrameTime(), 0.0f);
 }
 
+GameplayScene* Gameplay() {
+    return dynamic_cast<GameplayScene*>(FindScene("GameplayScene"));
+}
+
+// One step of the world: clouds, then the current scene's click, mouse move and update,
+// then the camera.
+void StepWorld() {
+    const Vector2 mouse = playerInput.pointer;
+    if (cloudGenerator) cloudGenerator->Update();
+    if (!currentScene) return;
+    // currentScene is read again before each step: a click may switch scenes, and the new
+    // scene then gets this frame's mouse move and update.
+    if (playerInput.pointerPressed) currentScene->OnMouseClick(mouse);
+    if (MouseMoved()) currentScene->OnMouseMove(mouse);
+    currentScene->Update();
+    if (cameraObject) cameraObject->Update();
+}
+
+// The step that builds a replayed run takes what was left of the frame that built it: a
+// run started from the menu was updated once in that frame, one restarted was not.
+void StepReplayBuild(GameplayScene& gameplay) {
+    gameplay.BuildReplayedRun();
+    const RunRecord* record = gameplay.RunBeingReplayed();
+    if (record && record->start.builtBeforeSceneUpdate) gameplay.Update();
+    if (cameraObject) cameraObject->Update();
+}
+
+// A replay steps the world by its recorded frames, each at its recorded time and with its
+// recorded input, four of them a frame while F is held. The player's own keys only speed
+// it up or end it.
+void PlayReplayFrames(GameplayScene& gameplay) {
+    const PlayerInput live = playerInput;
+    if (live.replayPressed || live.confirmPressed) {
+        gameplay.EndReplay();
+        return;
+    }
+    const int steps = live.fastForwardHeld ? kFastReplayFramesPerFrame : 1;
+    for (int i = 0; i < steps; ++i) {
+        const std::optional<RunReplay::Step> step = gameplay.NextReplayStep();
+        if (!step) {
+            gameplay.EndReplay();
+            break;
+        }
+        SetReplayedFrameTime(step->frame.frameTime);
+        playerInput = UnpackInput(step->frame.input);
+        mouseDelta = Vector2{0.0f, 0.0f};
+        if (step->buildsTheRun) {
+            StepReplayBuild(gameplay);
+        } else {
+            StepWorld();
+        }
+    }
+    SetReplayedFrameTime(std::nullopt);
+    playerInput = live;
+}
+
+GameplayScene* ReplayingScene() {
+    GameplayScene* gameplay = Gameplay();
+    if (!gameplay || currentScene != gameplay || !gameplay->ReplayRunning()) return nullptr;
+    return gameplay;
+}
+
 // A scene that stands still (paused play) holds the clouds and the camera with it.
 bool SceneStandsStill() {
     if (!currentScene) return false;
@@ -146,15 +212,11 @@ void UpdateFrame() {
     HandleWindowAndSoundKeys();
     if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
     if (SceneStandsStill()) return;
-    const Vector2 mouse = playerInput.pointer;
-    if (cloudGenerator) cloudGenerator->Update();
-    if (!currentScene) return;
-    // currentScene is read again before each step: a click may switch scenes, and the new
-    // scene then gets this frame's mouse move and update.
-    if (playerInput.pointerPressed) currentScene->OnMouseClick(mouse);
-    if (MouseMoved()) currentScene->OnMouseMove(mouse);
-    currentScene->Update();
-    if (cameraObject) cameraObject->Update();
+    if (GameplayScene* gameplay = ReplayingScene()) {
+        PlayReplayFrames(*gameplay);
+        return;
+    }
+    StepWorld();
 }
 
 void DrawFrame() {

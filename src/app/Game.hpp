@@ -19,7 +19,8 @@ extern Vector2 mouseDelta;
 // Opens the window and the audio device, loads the assets, builds the camera, the clouds
 // and the three scenes, and enters the main menu.
 void InitGame();
-// Clouds, then the current scene's click, mouse move and update, then the camera.
+// Clouds, then the current scene's click, mouse move and update, then the camera; while a
+// run is replayed, the world steps through its recorded frames instead.
 void UpdateFrame();
 // Composes the frame in the render texture and presents it through the retro shader.
 // Must run between BeginDrawing and EndDrawing.

@@ -34,7 +34,7 @@ GeneratedClouds::GeneratedClouds(Vector2 position, Texture2D texture, Rectangle 
       drawSize{size, size} {}
 
 void GeneratedClouds::Update() {
-    const float dt = GetFrameTime();
+    const float dt = FrameTime();
     transform.translation.x += driftDirection.x * driftSpeed * dt;
     transform.translation.y += driftDirection.y * driftSpeed * dt;
 }

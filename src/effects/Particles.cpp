@@ -42,7 +42,7 @@ ParticleEmitter::ParticleEmitter(Vector2 position, const Particle& particle, con
 
 void ParticleEmitter::Update() {
     if (follow) transform.translation = *follow;
-    elapsed += GetFrameTime();
+    elapsed += FrameTime();
     if (duration > 0.0f && elapsed >= duration) emitting = false;
 }
 
@@ -70,7 +70,7 @@ void ParticleEmitter::Launch(Particle& newborn) const {
 // A particle leaves the list in the update where its age reaches its lifetime, so it is
 // never drawn with a scale of 0 or less.
 void ParticleEmitter::MoveAndAgeParticles() {
-    const float dt = GetFrameTime();
+    const float dt = FrameTime();
     const float damping = std::pow(kDampingPerSixtieth, FrameFactor());
     for (auto it = particles.begin(); it != particles.end();) {
         Particle& each = **it;
@@ -95,7 +95,7 @@ Particle_Loop::Particle_Loop(Vector2 position, CircleParticle particleTemplate, 
 void Particle_Loop::Update() {
     ParticleEmitter::Update();
     if (emitting) {
-        spawnTimer -= GetFrameTime();
+        spawnTimer -= FrameTime();
         if (spawnTimer <= 0.0f) {
             for (int i = 0; i < spawnCount; ++i) SpawnParticle();
             spawnTimer = spawnInterval;

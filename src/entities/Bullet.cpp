@@ -8,6 +8,7 @@
 
 #include "entities/Angles.hpp"
 #include "entities/TargetShip.hpp"
+#include "scene/Frame.hpp"
 
 namespace {
 
@@ -23,7 +24,7 @@ Bullet::Bullet(Texture2D texture, Vector2 position, Vector2 direction, float spe
       speed(speed) {}
 
 void Bullet::Update() {
-    const float dt = GetFrameTime();
+    const float dt = FrameTime();
     transform.translation.x += direction.x * speed * dt * 60.0f;
     transform.translation.y += direction.y * speed * dt * 60.0f;
     age += dt;

@@ -182,7 +182,7 @@ void Fighter::ExtendTrail(Vector2 point) {
 // The cooldown is set, not accumulated: at 60 frames per second a shot leaves every third
 // or fourth frame.
 void Fighter::HandleGun(Vector2 position) {
-    if (fireCooldown > 0.0f) fireCooldown -= GetFrameTime();
+    if (fireCooldown > 0.0f) fireCooldown -= FrameTime();
     if (!controllable) return;
     const bool triggerHeld = playerInput.fireHeld;
     if (bullets && triggerHeld && fireCooldown <= 0.0f) {

@@ -51,7 +51,7 @@ Flare::Flare(Vector2 position, Vector2 velocity, Texture2D texture)
 // Flickers between 0.5 and 1.5 times the fraction of life left, so it shrinks to nothing
 // over its three seconds while its drift dies away.
 void Flare::Update() {
-    const float dt = GetFrameTime();
+    const float dt = FrameTime();
     const float k = FrameFactor();
     transform.translation.x += velocity.x * k;
     transform.translation.y += velocity.y * k;
@@ -119,7 +119,7 @@ void FlareManager::UpdateFlare() {
 // right after a launch, "0.0s" on the frame the recharge ends and "READY" after it.
 void FlareManager::UpdateHud() {
     if (cooldown > 0.0f) {
-        cooldown = std::max(cooldown - GetFrameTime(), 0.0f);
+        cooldown = std::max(cooldown - FrameTime(), 0.0f);
         char text[16];
         std::snprintf(text, sizeof text, "%.1fs", static_cast<double>(cooldown));
         if (cooldownIcon)

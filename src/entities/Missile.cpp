@@ -171,7 +171,7 @@ void MissileManager::Update() {
 // less remains.
 void MissileManager::TickLaunchWarning() {
     if (!spawningEnabled) return;
-    spawnTimer -= GetFrameTime();
+    spawnTimer -= FrameTime();
     if (!alertPlayed && spawnTimer <= alertLead) {
         PlaySound(resources->alertSound);
         alertPlayed = true;
@@ -182,7 +182,7 @@ void MissileManager::TickLaunchWarning() {
 // timer is not reset when the last missile goes: it resumes with the next one.
 void MissileManager::TickProximityBeep() {
     if (missiles.empty()) return;
-    beepTimer -= GetFrameTime();
+    beepTimer -= FrameTime();
     if (beepTimer > 0.0f) return;
     float nearest = kBeepNoMissile;
     Vector2 nearestAt = PlayerPosition();
@@ -237,7 +237,7 @@ bool MissileManager::JudgeMissile(Missile& missile) {
         Dodge(missile, false);
         return true;
     }
-    missile.age += GetFrameTime();
+    missile.age += FrameTime();
     return false;
 }
 

@@ -70,7 +70,7 @@ BossManager::BossManager(const GameObject* player, const GameplayResource& resou
 BossManager::~BossManager() = default;
 
 void BossManager::Update() {
-    markerClock += GetFrameTime();
+    markerClock += FrameTime();
     if (target) {
         target->Update();
     } else if (engagementsEnabled) {
@@ -83,7 +83,7 @@ void BossManager::Update() {
 // The schedule runs only while no ship is here, so the next ship comes 40 to 50 seconds
 // of enabled play after the last one was destroyed.
 void BossManager::CountDownToNextShip() {
-    spawnTimer -= GetFrameTime();
+    spawnTimer -= FrameTime();
     if (spawnTimer > 0.0f) return;
     SpawnTarget();
     spawnTimer = static_cast<float>(GetRandomValue(spawnDelayMin, spawnDelayMax));
@@ -97,7 +97,7 @@ void BossManager::UpdateExplosion() {
 
 void BossManager::UpdateAnnouncement() {
     if (announcementTimer <= 0.0f) return;
-    const float left = announcementTimer - GetFrameTime();
+    const float left = announcementTimer - FrameTime();
     if (left > 0.0f) {
         announcementTimer = left;
         return;

@@ -8,6 +8,7 @@
 #include "gameplay/HighScore.hpp"
 #include "gameplay/Hud.hpp"
 #include "input/PlayerInput.hpp"
+#include "scene/Frame.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 
@@ -22,14 +23,26 @@ constexpr float kPromptBlinksPerSecond = 2.0f;  // half a second on, half a seco
 GameOverState::GameOverState(GameplayScene* scene, GameplayStateMachine* stateMachine)
     : GameplayState(stateMachine, "GameOverState"), scene(scene) {}
 
-void GameOverState::OnEnter() {
-    const int score = stateMachine->gameplaySession->score;
+// A replay shows the game-over screen of the run it replays, and never touches the best
+// score.
+BestScoreUpdate GameOverState::CompareBestScore() const {
+    if (const RunRecord* replayed = scene->RunBeingReplayed()) {
+        return BestScoreUpdate{replayed->result.bestScore, replayed->result.isNewHighScore, true};
+    }
     // Read once and written at most once per run, here.
-    const BestScoreUpdate best = UpdateBestScore(score);
+    return UpdateBestScore(stateMachine->gameplaySession->score);
+}
+
+void GameOverState::OnEnter() {
+    const RunRecord* replayed = scene->RunBeingReplayed();
+    const int score = replayed ? replayed->end.score : stateMachine->gameplaySession->score;
+    const BestScoreUpdate best = CompareBestScore();
     isNewHighScore = best.isNewHighScore;
+    scene->OnRunEnded(RunResult{best.best, best.isNewHighScore});
     StopFighterAndLaunches();
     const bool bestKept = !best.isNewHighScore || best.saved;
     AddGameOverScreen(*scene, scene->defaultData->font, best.best, bestKept);
+    AddWatchReplayHint(*scene, scene->defaultData->font);
     finalScore = score;
     timer = 0.0f;
     resultShown = false;
@@ -52,10 +65,11 @@ void GameOverState::StopFighterAndLaunches() {
 }
 
 void GameOverState::Update() {
-    timer += GetFrameTime();
+    timer += FrameTime();
     UpdateCountUp();
     if (!resultShown && timer >= kCountUpSeconds) RevealResult();
     if (timer >= kCountUpSeconds) BlinkRestartPrompt();
+    if (playerInput.replayPressed && scene->WatchLastRun()) return;
     if (timer > kRestartAllowedAfter && playerInput.confirmPressed) {
         // Reset destroys this state's labels and builds the next run; the state itself
         // is replaced at the end of the scene's update and must touch nothing more.
@@ -87,6 +101,9 @@ void GameOverState::RevealResult() {
 }
 
 void GameOverState::BlinkRestartPrompt() {
+    if (auto* hint = scene->FindUIElement<UIElement>(kWatchReplayHintKey)) {
+        hint->visible = scene->LastRun() && !scene->ReplayRunning();
+    }
     auto* prompt = scene->FindUIElement<UIElement>(kRestartLabelKey);
     if (!prompt) return;
     prompt->visible = static_cast<int>(timer * kPromptBlinksPerSecond) % 2 == 0;

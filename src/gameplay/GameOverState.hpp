@@ -1,9 +1,11 @@
 // The end of a run: the fighter stops, the best score is compared and kept, the final
 // score counts up over two seconds, the headline and a blinking prompt follow, and ENTER
-// starts the next run in the same scene.
+// starts the next run in the same scene. R watches the run again; the screen of a replayed
+// run is the one its player saw.
 #pragma once
 
 #include "gameplay/GameplayStateMachine.hpp"
+#include "gameplay/HighScore.hpp"
 
 class GameOverState : public GameplayState {
 public:
@@ -19,6 +21,7 @@ public:
     bool resultShown = false;
 
 private:
+    BestScoreUpdate CompareBestScore() const;
     void StopFighterAndLaunches();
     void UpdateCountUp();
     void RevealResult();

@@ -9,10 +9,12 @@
 #include "entities/Flare.hpp"
 #include "entities/Missile.hpp"
 #include "entities/TargetShip.hpp"
+#include "gameplay/GameOverState.hpp"
 #include "gameplay/Hud.hpp"
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PrePlayState.hpp"
 #include "input/PlayerInput.hpp"
+#include "scene/Frame.hpp"
 
 namespace {
 
@@ -73,6 +75,11 @@ void GameplayScene::CreatePlayerFighter() {
 }
 
 void GameplayScene::OnSceneEnter(Scene* previous) {
+    // A replay dropped on the menu builds its own run in its first step.
+    if (replay) {
+        Scene::OnSceneEnter(previous);
+        return;
+    }
     const bool runStanding = !uiElements.empty() || FindGameObject(kMissileManagerName) ||
                              FindGameObject(kFlareManagerName) || FindGameObject(kBossEngageName);
     if (runStanding) {
@@ -80,6 +87,11 @@ void GameplayScene::OnSceneEnter(Scene* previous) {
         return;
     }
     Scene::OnSceneEnter(previous);
+    BeginRecording();
+    BuildRun();
+}
+
+void GameplayScene::BuildRun() {
     CreateMissileManager();
     CreateFlareManager();
     AddUIElement(kBossExplosionFlashKey, CreateBossExplosionFlash());
@@ -89,6 +101,21 @@ void GameplayScene::OnSceneEnter(Scene* previous) {
     // Entered at once on the first build; inside a restart (the game-over state's Update)
     // it waits for the end of the scene's update.
     stateMachine->ChangeState(std::make_unique<PrePlayState>(this, stateMachine.get()));
+}
+
+// Every run draws its random numbers from a seed of its own, taken from the numbers the
+// game has drawn so far (raylib seeds those from the clock at start-up). Kept well inside
+// the range raylib draws from without overflow.
+void GameplayScene::BeginRecording() {
+    constexpr int kLargestSeed = 0x3FFFFFFF;
+    const auto seed = static_cast<std::uint32_t>(GetRandomValue(0, kLargestSeed));
+    RunStart start = CaptureRunStart(cloudGenerator, cameraObject);
+    start.seed = seed;
+    start.targetsDestroyed = targetsDestroyed;
+    start.readyToStart = readyToStart;
+    start.builtBeforeSceneUpdate = !stateMachine->isUpdating;
+    recorder.Begin(start, RecordedFrame{FrameTime(), PackInput(playerInput)});
+    SetRandomSeed(seed);
 }
 
 void GameplayScene::CreateMissileManager() {
@@ -143,11 +170,7 @@ void GameplayScene::CreateHud() {
 }
 
 void GameplayScene::Reset() {
-    paused = false;
-    pausedStreams.clear();
-    DestroyGameObjects();
-    ClearUIElements();
-    stateMachine->gameplaySession = std::make_unique<GameplaySession>();
+    ClearRun();
     if (cloudGenerator) cloudGenerator->ScatterClouds();
     // A run that ended with a target ship on the field must not start the next one zoomed
     // out with nothing in sight. The shake carries over.
@@ -159,6 +182,15 @@ void GameplayScene::Reset() {
     OnSceneEnter(nullptr);
 }
 
+// Nothing of the run is left but the scene itself, the difficulty and the intro seen.
+void GameplayScene::ClearRun() {
+    paused = false;
+    pausedStreams.clear();
+    DestroyGameObjects();
+    ClearUIElements();
+    stateMachine->gameplaySession = std::make_unique<GameplaySession>();
+}
+
 void GameplayScene::DestroyGameObjects() {
     // The camera lets go of the fighter before it goes.
     if (cameraObject) cameraObject->followTarget = nullptr;
@@ -167,12 +199,28 @@ void GameplayScene::DestroyGameObjects() {
 }
 
 void GameplayScene::Update() {
+    NoteRunFrame();
     Scene::Update();
     stateMachine->UpdateCurrentState();
 }
 
+// The frame is recorded before anything in it moves, and the checkpoint due shows the state
+// the earlier frames left.
+void GameplayScene::NoteRunFrame() {
+    const FingerprintTaker fingerprint = [this](std::int32_t frame) {
+        return TakeFingerprint(frame);
+    };
+    if (replay) {
+        replay->NoteFrame(fingerprint);
+        return;
+    }
+    recorder.NoteFrame(RecordedFrame{FrameTime(), PackInput(playerInput)}, fingerprint);
+}
+
 void GameplayScene::UpdatePause() {
     resumedThisFrame = false;
+    // A replay takes no input but its own keys.
+    if (replay) return;
     if (paused) {
         if (playerInput.pausePressed) Resume();
         return;
@@ -267,4 +315,84 @@ void GameplayScene::OnTargetDestroyed() {
 // Only play counts hits: during the intro and the game-over screen nothing changes.
 void GameplayScene::OnPlayerHit() {
     if (MainPlayState* play = CurrentMainPlay()) play->OnPlayerHit();
+}
+
+void GameplayScene::OnRunEnded(const RunResult& result) {
+    if (replay) {
+        replay->NoteRunEnded(TakeFingerprint(replay->FramesPlayed()));
+        return;
+    }
+    if (!recorder.Recording()) return;
+    lastRun = recorder.Finish(TakeFingerprint(recorder.FramesRecorded()), result);
+}
+
+bool GameplayScene::WatchLastRun() {
+    if (!lastRun || replay) return false;
+    WatchRun(*lastRun);
+    return true;
+}
+
+void GameplayScene::WatchRun(RunRecord record) {
+    lastRun = std::make_unique<RunRecord>(record);
+    replay = std::make_unique<RunReplay>(std::move(record));
+    liveTargetsDestroyed = targetsDestroyed;
+    liveReadyToStart = readyToStart;
+}
+
+const RunRecord* GameplayScene::RunBeingReplayed() const {
+    return replay ? &replay->Record() : nullptr;
+}
+
+std::optional<RunReplay::Step> GameplayScene::NextReplayStep() {
+    if (!replay) return std::nullopt;
+    return replay->NextStep();
+}
+
+void GameplayScene::BuildReplayedRun() {
+    if (!replay) return;
+    const RunStart& start = replay->Record().start;
+    ClearRun();
+    RestoreRunStart(start, cloudGenerator, cameraObject);
+    targetsDestroyed = start.targetsDestroyed;
+    readyToStart = start.readyToStart;
+    CreatePlayerFighter();
+    SetRandomSeed(start.seed);
+    BuildRun();
+    AddReplayCaption(*this, defaultData->font);
+}
+
+void GameplayScene::EndReplay() {
+    if (!replay) return;
+    ShowReplayCaption(*this, false);
+    if (const std::optional<std::string> report = replay->DivergenceReport()) {
+        TraceLog(LOG_WARNING, "%s", report->c_str());
+        AddReplayDivergedNote(*this, defaultData->font);
+    }
+    replay->StopChecking();
+    // Cut short, or gone another way: the run's own game-over screen comes back at once.
+    if (!dynamic_cast<GameOverState*>(stateMachine->currentState.get())) {
+        stateMachine->ChangeState(std::make_unique<GameOverState>(this, stateMachine.get()));
+    }
+    targetsDestroyed = liveTargetsDestroyed;
+    readyToStart = liveReadyToStart;
+    replay.reset();
+}
+
+RunFingerprint GameplayScene::TakeFingerprint(std::int32_t frame) const {
+    RunFingerprint fingerprint;
+    fingerprint.frame = frame;
+    fingerprint.score = stateMachine->gameplaySession->score;
+    fingerprint.lives = stateMachine->gameplaySession->lives;
+    if (const auto* fighter = FindGameObject<Fighter>(kPlayerFighterName)) {
+        fingerprint.x = fighter->transform.translation.x;
+        fingerprint.y = fighter->transform.translation.y;
+        fingerprint.heading = fighter->heading;
+    }
+    if (const auto* missiles = FindGameObject<MissileManager>(kMissileManagerName)) {
+        fingerprint.missiles = static_cast<std::int32_t>(missiles->missiles.size());
+    }
+    if (const auto* ships = FindGameObject<BossManager>(kBossEngageName)) {
+        fingerprint.ships = ships->target ? 1 : 0;
+    }
+    return fingerprint;
 }

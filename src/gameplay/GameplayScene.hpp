@@ -6,12 +6,17 @@
 
 #include <raylib.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "effects/Clouds.hpp"
 #include "gameplay/GameplayStateMachine.hpp"
+#include "gameplay/RunRecord.hpp"
+#include "gameplay/RunRecorder.hpp"
+#include "gameplay/RunReplay.hpp"
 #include "scene/CameraObject.hpp"
 #include "scene/Scene.hpp"
 
@@ -51,6 +56,31 @@ public:
     // Flare manager first: retiring its flare walks the missiles, which must still exist.
     void DestroyGameObjects();
 
+    // ---- Every run is recorded from its build to its game over, and can be watched again ----
+
+    // The game-over state reports the end of a run and what its screen shows: a live run's
+    // record is finished and saved; a replayed run is compared with the record it replays.
+    void OnRunEnded(const RunResult& result);
+    // The last run lost, watched again from the next frame on. False when there is none.
+    bool WatchLastRun();
+    // Any recorded run (a dropped replay file), watched from the next frame on; it becomes
+    // the run R watches again.
+    void WatchRun(RunRecord record);
+    bool ReplayRunning() const { return replay != nullptr; }
+    // The record being replayed; none while the player plays.
+    const RunRecord* RunBeingReplayed() const;
+    // The next step the main loop takes for the replay; none once every frame is played.
+    std::optional<RunReplay::Step> NextReplayStep();
+    // The replay's first step: the world put back as the run found it, and the run built
+    // from the recorded seed.
+    void BuildReplayedRun();
+    // The replay is over or cut short: the game-over screen of the run comes back, and the
+    // difficulty and the intro are the player's own again.
+    void EndReplay();
+    // What the replay checks: the game state as two runs only share if they went alike.
+    RunFingerprint TakeFingerprint(std::int32_t frame) const;
+    const RunRecord* LastRun() const { return lastRun.get(); }
+
     GameplayResource& resource;
     std::unique_ptr<GameplayStateMachine> stateMachine;
     CameraObject* cameraObject;      // shared, owned by the game; outlives the scene
@@ -59,6 +89,10 @@ public:
     bool readyToStart = false;       // the intro has been seen; stays true for later runs
 
 private:
+    void ClearRun();
+    void BuildRun();
+    void BeginRecording();
+    void NoteRunFrame();
     void CreateMissileManager();
     void CreateFlareManager();
     void CreateTargetShips();
@@ -77,5 +111,11 @@ private:
 
     bool paused = false;
     bool resumedThisFrame = false;
+    RunRecorder recorder;
+    std::unique_ptr<RunRecord> lastRun;  // the last run that reached its game over
+    std::unique_ptr<RunReplay> replay;   // the run being watched; none while playing
+    // The player's own difficulty and intro, put back when a replay of another run ends.
+    int liveTargetsDestroyed = 0;
+    bool liveReadyToStart = false;
     std::vector<Music> pausedStreams;  // the music and loops to pick up where they stopped
 };

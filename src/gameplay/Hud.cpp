@@ -34,6 +34,8 @@ constexpr int kScorePopFontSize = 48;
 constexpr int kHeadlineFontSize = 72;
 constexpr float kHeadlinePulse = 16.0f;
 constexpr float kNewHighScorePulseSpeed = 2.0f;
+constexpr float kReplayCaptionRight = 1256.0f;
+constexpr int kReplayCaptionFontSize = 40;
 
 const char* const kMissionTerminated = "MISSION TERMINATED";
 const char* const kNewHighScore = "NEW HIGH SCORE!";
@@ -239,6 +241,41 @@ void AddPauseScreen(Scene& scene, Font uiFont) {
     scene.AddUIElement(kPauseLabelKey, std::move(label));
     scene.AddUIElement(kPauseHintKey, std::move(hint));
     ShowPauseScreen(scene, false);
+}
+
+// Right-aligned in the top right corner, clear of the score line in the middle.
+std::unique_ptr<Label> CreateCornerLabel(float y, std::string text, Font uiFont, int fontSize,
+                                         Color color) {
+    auto label = CreateShadowedLabel(Vector2{kReplayCaptionRight, y}, std::move(text), uiFont,
+                                     fontSize, color, kInk);
+    label->origin = Vector2{1.0f, 0.0f};
+    label->layer = kOverEverythingLayer + 2;
+    return label;
+}
+
+void AddReplayCaption(Scene& scene, Font uiFont) {
+    scene.AddUIElement(kReplayCaptionKey,
+                       CreateCornerLabel(20.0f, "REPLAY", uiFont, kReplayCaptionFontSize, kCoral));
+    scene.AddUIElement(kReplayHintKey, CreateCornerLabel(68.0f, "F: 4x SPEED    ENTER or R: END",
+                                                         uiFont, 20, kPaper));
+}
+
+void ShowReplayCaption(Scene& scene, bool shown) {
+    for (const char* key : {kReplayCaptionKey, kReplayHintKey}) {
+        if (UIElement* element = scene.FindUIElement<UIElement>(key)) element->visible = shown;
+    }
+}
+
+void AddReplayDivergedNote(Scene& scene, Font uiFont) {
+    scene.AddUIElement(kReplayDivergedKey,
+                       CreateCornerLabel(20.0f, "REPLAY: diverged", uiFont, 24, kCoral));
+}
+
+void AddWatchReplayHint(Scene& scene, Font uiFont) {
+    auto hint =
+        CreateShadowedLabel(Vector2{640.0f, 132.0f}, "R: WATCH REPLAY", uiFont, 20, kPaper, kInk);
+    hint->visible = false;
+    scene.AddUIElement(kWatchReplayHintKey, std::move(hint));
 }
 
 void ShowPauseScreen(Scene& scene, bool shown) {

@@ -80,3 +80,13 @@ void AddPauseScreen(Scene& scene, Font uiFont);
 void ShowPauseScreen(Scene& scene, bool shown);
 
 void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore, bool bestKept);
+
+// ---- Replays: what is being watched, and how it went ----
+
+// "REPLAY" in the top right corner over everything, with the replay's keys under it.
+void AddReplayCaption(Scene& scene, Font uiFont);
+void ShowReplayCaption(Scene& scene, bool shown);
+// The replay went another way than the run it replays: says so under the caption.
+void AddReplayDivergedNote(Scene& scene, Font uiFont);
+// "R: WATCH REPLAY" under the restart prompt; hidden until the game-over state shows it.
+void AddWatchReplayHint(Scene& scene, Font uiFont);

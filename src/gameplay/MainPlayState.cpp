@@ -11,6 +11,7 @@
 #include "gameplay/GameOverState.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/SceneNames.hpp"
+#include "scene/Frame.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextureImage.hpp"
@@ -58,14 +59,14 @@ void MainPlayState::Update() {
     Music& music = stateMachine->resource.music;
     if (IsMusicValid(music)) UpdateMusicStream(music);
     GameplaySession& session = Session();
-    session.survivalTime += GetFrameTime();
+    session.survivalTime += FrameTime();
     // One bonus per frame at most: a very long frame pays the next one a frame later.
     if (session.survivalTime >= nextSurvivalBonusAt) {
         scene->AddScore(kSurvivalBonusPoints, "SURVIVED FOR 30 SECONDS +50");
         nextSurvivalBonusAt += kSurvivalBonusEvery;
     }
     if (invulnerabilityTimer > 0.0f) {
-        invulnerabilityTimer -= GetFrameTime();
+        invulnerabilityTimer -= FrameTime();
     } else {
         invulnerabilityTimer = 0.0f;
     }

@@ -8,6 +8,7 @@
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/SceneNames.hpp"
 #include "input/PlayerInput.hpp"
+#include "scene/Frame.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextureImage.hpp"
@@ -52,7 +53,7 @@ void PrePlayState::Update() {
 }
 
 void PrePlayState::UpdateFlyIn() {
-    flyInTimer += GetFrameTime();
+    flyInTimer += FrameTime();
     // Clamped, so one long frame cannot leave the engine quiet (or negative) for the run.
     const float t = std::clamp(flyInTimer / flyInDuration, 0.0f, 1.0f);
     PlaceFlyIn(kFlyInDepth * t * (t - 2.0f) + kFlyInDepth);
@@ -75,7 +76,7 @@ void PrePlayState::PlaceFlyIn(float depth) {
 }
 
 void PrePlayState::UpdateMessages() {
-    messageTimer += GetFrameTime();
+    messageTimer += FrameTime();
     auto* intro = scene->FindUIElement<Label>(kIntroMessageKey);
     if (!intro) return;
     if (messageTimer <= kBlinkShownUntil) {

@@ -32,3 +32,7 @@ inline constexpr const char* kBestNotSavedLabelKey = "BestNotSavedLabel";
 inline constexpr const char* kPauseVeilKey = "PauseVeil";
 inline constexpr const char* kPauseLabelKey = "PauseLabel";
 inline constexpr const char* kPauseHintKey = "PauseHint";
+inline constexpr const char* kReplayCaptionKey = "ReplayCaption";
+inline constexpr const char* kReplayHintKey = "ReplayHint";
+inline constexpr const char* kReplayDivergedKey = "ReplayDiverged";
+inline constexpr const char* kWatchReplayHintKey = "WatchReplayHint";

@@ -40,6 +40,8 @@ struct GamepadIntent {
     bool menuPress = false;
     int menuMove = 0;
     int stickPushed = 0;
+    bool replayPressed = false;
+    bool fastForwardHeld = false;
     bool touched = false;
 };
 
@@ -60,6 +62,8 @@ void ReadKeyboard(PlayerInput& input) {
     input.pausePressed = IsKeyPressed(KEY_P);
     input.mutePressed = IsKeyPressed(KEY_M);
     input.fullscreenPressed = IsKeyPressed(KEY_F11) || altEnter;
+    input.replayPressed = IsKeyPressed(KEY_R);
+    input.fastForwardHeld = IsKeyDown(KEY_F);
 }
 
 void ReadMouse(PlayerInput& input) {
@@ -80,7 +84,8 @@ bool KeyboardOrMouseTouched(const PlayerInput& input) {
     return input.speedUp || input.slowDown || input.turnLeft || input.turnRight || input.fireHeld ||
            input.fireReleased || input.flareHeld || input.confirmPressed || input.startPressed ||
            input.pausePressed || input.mutePressed || input.fullscreenPressed ||
-           mouseMove.x != 0.0f || mouseMove.y != 0.0f;
+           input.replayPressed || input.fastForwardHeld || mouseMove.x != 0.0f ||
+           mouseMove.y != 0.0f;
 }
 
 float AxisOf(int pad, int axis) {
@@ -117,6 +122,8 @@ void ReadGamepadButtons(int pad, GamepadIntent& intent) {
         AnyButtonDown(pad, {GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, GAMEPAD_BUTTON_LEFT_TRIGGER_1});
     intent.startPressed = IsGamepadButtonPressed(pad, GAMEPAD_BUTTON_MIDDLE_RIGHT);
     intent.menuPress = IsGamepadButtonPressed(pad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    intent.replayPressed = IsGamepadButtonPressed(pad, GAMEPAD_BUTTON_RIGHT_FACE_UP);
+    intent.fastForwardHeld = IsGamepadButtonDown(pad, GAMEPAD_BUTTON_RIGHT_TRIGGER_1);
     // Up and down pressed together cancel out.
     intent.menuMove = (IsGamepadButtonPressed(pad, GAMEPAD_BUTTON_LEFT_FACE_DOWN) ? 1 : 0) -
                       (IsGamepadButtonPressed(pad, GAMEPAD_BUTTON_LEFT_FACE_UP) ? 1 : 0);
@@ -147,7 +154,8 @@ GamepadIntent ReadGamepad(int pad) {
     const bool dpadUpOrDown =
         AnyButtonDown(pad, {GAMEPAD_BUTTON_LEFT_FACE_UP, GAMEPAD_BUTTON_LEFT_FACE_DOWN});
     intent.touched = intent.speedUp || intent.slowDown || intent.turnLeft || intent.turnRight ||
-                     intent.fireHeld || intent.flareHeld || intent.startPressed || dpadUpOrDown;
+                     intent.fireHeld || intent.flareHeld || intent.startPressed ||
+                     intent.replayPressed || dpadUpOrDown;
     return intent;
 }
 
@@ -165,6 +173,8 @@ void AddGamepad(PlayerInput& input, const GamepadIntent& pad) {
     input.startPressed = input.startPressed || pad.startPressed;
     input.pausePressed = input.pausePressed || pad.startPressed;
     input.menuPress = input.menuPress || pad.menuPress;
+    input.replayPressed = input.replayPressed || pad.replayPressed;
+    input.fastForwardHeld = input.fastForwardHeld || pad.fastForwardHeld;
     if (pad.menuMove != 0) input.menuMove = pad.menuMove;
 }
 

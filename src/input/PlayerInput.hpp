@@ -45,6 +45,10 @@ struct PlayerInput {
     int menuMove = 0;
     // Gamepad A pressed this frame: presses the focused menu button, or leaves the credits.
     bool menuPress = false;
+    // R or gamepad Y: watches the run just lost again, or ends the replay being watched.
+    bool replayPressed = false;
+    // F or the gamepad's right bumper held: a replay runs four times as fast.
+    bool fastForwardHeld = false;
 };
 
 // The gamepads raylib can tell apart; every one that is plugged in is read, so a

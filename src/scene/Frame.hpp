@@ -5,14 +5,22 @@
 
 #include <raylib.h>
 
+#include <optional>
+
 inline constexpr int kScreenWidth = 1280;
 inline constexpr int kScreenHeight = 720;
 inline constexpr Vector2 kScreenSize{1280.0f, 720.0f};
 inline constexpr Vector2 kScreenCentre{640.0f, 360.0f};
 
+// The time the world moves by this frame: the frame's own time, or while a run is replayed
+// the time its frame took when it was played.
+float FrameTime();
+// A replay steps the world by the recorded times; nothing gives the frames their own back.
+void SetReplayedFrameTime(std::optional<float> seconds);
+
 // Speeds and turn rates are given per 1/60 s; this is how many sixtieths the last frame took.
 inline float FrameFactor() {
-    return GetFrameTime() * 60.0f;
+    return FrameTime() * 60.0f;
 }
 
 // Animated values are computed in float and truncated toward zero; only the low byte of

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "scene/Frame.hpp"
+
 // Circular ease-out from b at t = 0 to b + c at t = d: fast at first, flat at the end.
 float CircularEaseOut(float t, float b, float c, float d);
 // An alpha falling from 255 at x = 0 to 0 at x = 1 along the circular ease-out.
@@ -53,7 +55,7 @@ public:
 
     // The callable writes straight into the members the inherited Draw reads this frame.
     void Update() override {
-        const std::optional<float> progress = Advance(GetFrameTime());
+        const std::optional<float> progress = Advance(FrameTime());
         if (progress && animation) animation(static_cast<Self&>(*this), *progress);
     }
 

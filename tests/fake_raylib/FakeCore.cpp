@@ -192,6 +192,11 @@ Vector2 GetMouseDelta(void) {
 
 // ---- Random numbers ----
 
+// As with raylib, the same seed gives the same numbers from then on.
+void SetRandomSeed(unsigned int seed) {
+    state().randomSeed = seed;
+}
+
 int GetRandomValue(int min, int max) {
     const int low = std::min(min, max);
     const int high = std::max(min, max);

@@ -28,6 +28,7 @@ std::string Flags(const PlayerInput& input) {
         {input.pointerPressed, 'P'}, {input.pointerHeld, 'H'},       {input.pausePressed, 'p'},
         {input.mutePressed, 'm'},    {input.fullscreenPressed, 'X'}, {input.menuMove < 0, '^'},
         {input.menuMove > 0, 'v'},   {input.menuPress, 'a'},         {input.gamepadInUse, 'G'},
+        {input.replayPressed, 'r'},  {input.fastForwardHeld, '>'},
     };
     for (const auto& [set, letter] : all) {
         if (set) flags += letter;
@@ -112,7 +113,13 @@ TEST(GamepadInputTest, KeysButtonsAndSticksMapToWhatThePlayerAsksFor) {
          {},
          "FaG",
          "FG"},
-        {"the right bumper fires", {}, {GAMEPAD_BUTTON_RIGHT_TRIGGER_1}, {}, "FG", "FG"},
+        {"the right bumper fires, and speeds a replay up",
+         {},
+         {GAMEPAD_BUTTON_RIGHT_TRIGGER_1},
+         {},
+         "FG>",
+         "FG>"},
+        {"Y watches a replay once", {}, {GAMEPAD_BUTTON_RIGHT_FACE_UP}, {}, "Gr", ""},
         {"B drops flares", {}, {GAMEPAD_BUTTON_RIGHT_FACE_RIGHT}, {}, "RG", "RG"},
         {"the left bumper drops flares", {}, {GAMEPAD_BUTTON_LEFT_TRIGGER_1}, {}, "RG", "RG"},
         {"Start confirms, starts and pauses", {}, {GAMEPAD_BUTTON_MIDDLE_RIGHT}, {}, "CTpG", ""},
@@ -127,9 +134,9 @@ TEST(GamepadInputTest, KeysButtonsAndSticksMapToWhatThePlayerAsksFor) {
         // What the game does not use, and what no controller can report.
         {"buttons the game does not use",
          {},
-         {GAMEPAD_BUTTON_UNKNOWN, GAMEPAD_BUTTON_RIGHT_FACE_UP, GAMEPAD_BUTTON_RIGHT_FACE_LEFT,
-          GAMEPAD_BUTTON_MIDDLE_LEFT, GAMEPAD_BUTTON_MIDDLE, GAMEPAD_BUTTON_LEFT_THUMB,
-          GAMEPAD_BUTTON_RIGHT_THUMB, 31, 32, 400, -3},
+         {GAMEPAD_BUTTON_UNKNOWN, GAMEPAD_BUTTON_RIGHT_FACE_LEFT, GAMEPAD_BUTTON_MIDDLE_LEFT,
+          GAMEPAD_BUTTON_MIDDLE, GAMEPAD_BUTTON_LEFT_THUMB, GAMEPAD_BUTTON_RIGHT_THUMB, 31, 32, 400,
+          -3},
          {},
          "",
          ""},
@@ -171,8 +178,8 @@ TEST(GamepadInputTest, KeysButtonsAndSticksMapToWhatThePlayerAsksFor) {
           {GAMEPAD_AXIS_LEFT_Y, 1.0f},
           {GAMEPAD_AXIS_LEFT_TRIGGER, 1.0f},
           {GAMEPAD_AXIS_RIGHT_TRIGGER, 1.0f}},
-         "WAFRCTpma",
-         "WAFR"},
+         "WAFRCTpmar>",
+         "WAFR>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,15 +15,16 @@ namespace {
 
 // A frame's record written as letters, one per set flag: W S A D (flight), F fire held,
 // f fire released, R flare held, C confirm, T start, P pointer pressed, H pointer held,
-// p pause, m mute, X fullscreen.
+// p pause, m mute, X fullscreen, r replay, > fast replay.
 std::string Flags(const PlayerInput& input) {
     std::string flags;
     const std::pair<bool, char> all[] = {
-        {input.speedUp, 'W'},        {input.slowDown, 'S'},          {input.turnLeft, 'A'},
-        {input.turnRight, 'D'},      {input.fireHeld, 'F'},          {input.fireReleased, 'f'},
-        {input.flareHeld, 'R'},      {input.confirmPressed, 'C'},    {input.startPressed, 'T'},
-        {input.pointerPressed, 'P'}, {input.pointerHeld, 'H'},       {input.pausePressed, 'p'},
-        {input.mutePressed, 'm'},    {input.fullscreenPressed, 'X'},
+        {input.speedUp, 'W'},         {input.slowDown, 'S'},          {input.turnLeft, 'A'},
+        {input.turnRight, 'D'},       {input.fireHeld, 'F'},          {input.fireReleased, 'f'},
+        {input.flareHeld, 'R'},       {input.confirmPressed, 'C'},    {input.startPressed, 'T'},
+        {input.pointerPressed, 'P'},  {input.pointerHeld, 'H'},       {input.pausePressed, 'p'},
+        {input.mutePressed, 'm'},     {input.fullscreenPressed, 'X'}, {input.replayPressed, 'r'},
+        {input.fastForwardHeld, '>'},
     };
     for (const auto& [set, letter] : all) {
         if (set) flags += letter;
@@ -54,13 +55,15 @@ TEST(PlayerInputTest, KeysAndButtonsMapToWhatThePlayerAsksFor) {
         {"P pauses", {KEY_P}, {}, "p", ""},
         {"M mutes", {KEY_M}, {}, "m", ""},
         {"F11 goes fullscreen", {KEY_F11}, {}, "X", ""},
+        {"R watches a replay once", {KEY_R}, {}, "r", ""},
+        {"F speeds a replay up while held", {KEY_F}, {}, ">", ">"},
         {"Alt+Enter goes fullscreen and starts nothing", {KEY_LEFT_ALT, KEY_ENTER}, {}, "X", ""},
         {"right Alt too", {KEY_RIGHT_ALT, KEY_ENTER}, {}, "X", ""},
         {"everything at once",
-         {KEY_W, KEY_S, KEY_A, KEY_D, KEY_ENTER, KEY_SPACE, KEY_P, KEY_M, KEY_F11},
+         {KEY_W, KEY_S, KEY_A, KEY_D, KEY_ENTER, KEY_SPACE, KEY_P, KEY_M, KEY_F11, KEY_R, KEY_F},
          {MOUSE_BUTTON_LEFT, MOUSE_BUTTON_RIGHT},
-         "WAFRCTPHpmX",
-         "WAFRH"},
+         "WAFRCTPHpmXr>",
+         "WAFRH>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,59 @@
+#include "gameplay/RunReplay.hpp"
+
+#include <cstdio>
+#include <utility>
+
+RunReplay::RunReplay(RunRecord record) : record(std::move(record)) {}
+
+std::optional<RunReplay::Step> RunReplay::NextStep() {
+    if (!built) {
+        built = true;
+        buildFrameUpdatePending = record.start.builtBeforeSceneUpdate;
+        return Step{record.buildFrame, true};
+    }
+    if (nextFrame >= record.frames.size()) return std::nullopt;
+    return Step{record.frames[nextFrame++], false};
+}
+
+void RunReplay::NoteFrame(const FingerprintTaker& fingerprint) {
+    if (!checking) return;
+    if (buildFrameUpdatePending) {
+        buildFrameUpdatePending = false;
+        return;
+    }
+    if (nextCheckpoint < record.checkpoints.size() &&
+        record.checkpoints[nextCheckpoint].frame == framesPlayed) {
+        if (!firstDifference && fingerprint(framesPlayed) != record.checkpoints[nextCheckpoint]) {
+            firstDifference = framesPlayed;
+        }
+        ++nextCheckpoint;
+    }
+    ++framesPlayed;
+}
+
+void RunReplay::NoteRunEnded(const RunFingerprint& end) {
+    if (runEnded || !checking) return;
+    runEnded = true;
+    if (!firstDifference && end != record.end) firstDifference = end.frame;
+}
+
+std::optional<std::int32_t> RunReplay::DivergedAt() const {
+    if (firstDifference) return firstDifference;
+    // Cut short by the player, it has not had the chance to end.
+    if (!runEnded && Finished()) return framesPlayed;
+    return std::nullopt;
+}
+
+std::optional<std::string> RunReplay::DivergenceReport() const {
+    const std::optional<std::int32_t> frame = DivergedAt();
+    if (!frame) return std::nullopt;
+    double seconds = 0.0;
+    for (std::int32_t i = 0; i < *frame && i < static_cast<std::int32_t>(record.frames.size());
+         ++i) {
+        seconds += record.frames[i].frameTime;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "REPLAY: diverged at frame %d (%.1f s into the run)", *frame,
+                  seconds);
+    return std::string(text);
+}

@@ -1,0 +1,265 @@
+// Every run is recorded and can be watched again: the replay must go exactly as the run
+// went, frame by frame, whatever the frame rate, whatever ran before it, and whatever the
+// player presses while watching; and it must never touch the best score.
+#include <gtest/gtest.h>
+#include <raylib.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.hpp"
+#include "app/Game.hpp"
+#include "gameplay/GameOverState.hpp"
+#include "gameplay/MainPlayState.hpp"
+#include "gameplay/PrePlayState.hpp"
+#include "gameplay/SceneNames.hpp"
+#include "scene/SceneRegistry.hpp"
+#include "ui/Label.hpp"
+
+void PrintTo(const RunFingerprint& f, std::ostream* os) {
+    *os << "{frame " << f.frame << ", score " << f.score << ", lives " << f.lives << ", at (" << f.x
+        << ", " << f.y << ") heading " << f.heading << ", " << f.missiles << " missiles, "
+        << f.ships << " ships}";
+}
+
+namespace {
+
+using Fingerprints = std::vector<RunFingerprint>;
+
+constexpr Vector2 kStartGameButton{640.0f, 450.0f};
+constexpr int kLongestRunSeconds = 15 * 60;
+
+// A pilot that weaves, fires in bursts and drops flares now and then, all drawn from its
+// own generator, so that runs differ but every test sees the same ones.
+class RandomPilot {
+public:
+    explicit RandomPilot(unsigned seed) : rng(seed) {}
+
+    void Fly() {
+        if (Chance(0.05)) Toggle(KEY_A);
+        if (Chance(0.05)) Toggle(KEY_D);
+        if (Chance(0.03)) Toggle(KEY_W);
+        if (Chance(0.03)) Toggle(KEY_S);
+        if (Chance(0.05)) ToggleButton(MOUSE_BUTTON_LEFT);
+        if (Chance(0.01)) fake::TapButton(MOUSE_BUTTON_RIGHT);
+    }
+    void LetGo() {
+        for (int key : {KEY_A, KEY_D, KEY_W, KEY_S}) fake::Release(key);
+        fake::ReleaseButton(MOUSE_BUTTON_LEFT);
+    }
+
+private:
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng) < p; }
+    void Toggle(int key) {
+        if (fake::state().keysDown.count(key)) {
+            fake::Release(key);
+        } else {
+            fake::Hold(key);
+        }
+    }
+    void ToggleButton(int button) {
+        if (fake::state().buttonsDown.count(button)) {
+            fake::ReleaseButton(button);
+        } else {
+            fake::HoldButton(button);
+        }
+    }
+
+    std::mt19937 rng;
+};
+
+class ReplayTest : public RunningGame {
+protected:
+    void BeforeStart() override { fake::state().frameTime = 1.0f / static_cast<float>(fps); }
+
+    RunFingerprint Print(int frame) { return Scene().TakeFingerprint(frame); }
+
+    // Frames from the one that builds a run (the START GAME click, or ENTER at game over)
+    // to its game over, with the pilot flying; the state after each frame.
+    Fingerprints PlayRun(RandomPilot& pilot, bool fromMenu) {
+        Fingerprints prints;
+        if (fromMenu) {
+            fake::MoveMouse(kStartGameButton);
+            RunFrame();
+            fake::TapButton(MOUSE_BUTTON_LEFT);
+        } else {
+            RunFrames(fps * 2);
+            fake::Tap(KEY_ENTER);
+        }
+        RunFrame();
+        prints.push_back(Print(0));
+        EXPECT_NE(Current<PrePlayState>(), nullptr);
+        // ENTER as soon as the intro takes it, let go in between so that each is a press.
+        while (!Scene().readyToStart || Current<PrePlayState>()) {
+            if (Scene().readyToStart && prints.size() % 2 == 0) fake::Tap(KEY_ENTER);
+            RunFrame();
+            prints.push_back(Print(static_cast<int>(prints.size())));
+        }
+        for (int i = 0; i < kLongestRunSeconds * fps && !Current<GameOverState>(); ++i) {
+            pilot.Fly();
+            RunFrame();
+            prints.push_back(Print(static_cast<int>(prints.size())));
+        }
+        pilot.LetGo();
+        EXPECT_NE(Current<GameOverState>(), nullptr) << "the pilot survived every missile";
+        return prints;
+    }
+
+    // R at the game-over screen, then every frame of the replay, the player pressing keys
+    // that must change nothing, unless F is held to watch it fast.
+    Fingerprints WatchReplay(bool fast = false) {
+        fake::Tap(KEY_R);
+        RunFrame();
+        EXPECT_TRUE(Scene().ReplayRunning());
+        if (fast) fake::Hold(KEY_F);
+        Fingerprints prints;
+        while (Scene().ReplayRunning()) {
+            fake::Hold(KEY_A);
+            fake::HoldButton(MOUSE_BUTTON_LEFT);
+            RunFrame();
+            if (Scene().ReplayRunning()) prints.push_back(Print(static_cast<int>(prints.size())));
+        }
+        fake::Release(KEY_A);
+        fake::Release(KEY_F);
+        fake::ReleaseButton(MOUSE_BUTTON_LEFT);
+        return prints;
+    }
+
+    static bool Diverged() {
+        for (const std::string& warning : fake::state().warnings) {
+            if (warning.find("REPLAY: diverged") != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    int fps = 60;
+};
+
+// The index of the first frame where the two differ, or -1.
+int FirstDifference(const Fingerprints& run, const Fingerprints& replay) {
+    for (size_t i = 0; i < run.size() && i < replay.size(); ++i) {
+        if (run[i] != replay[i]) return static_cast<int>(i);
+    }
+    return run.size() == replay.size() ? -1 : static_cast<int>(std::min(run.size(), replay.size()));
+}
+
+class ReplayAtFrameRate : public ReplayTest, public ::testing::WithParamInterface<int> {
+protected:
+    void BeforeStart() override {
+        fps = GetParam();
+        ReplayTest::BeforeStart();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, ReplayAtFrameRate, ::testing::Values(30, 60, 144),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "fps";
+                         });
+
+// Watched at another frame rate than it was played at, on purpose: the recorded frame
+// times drive the replay, not the frames it is watched at.
+TEST_P(ReplayAtFrameRate, AReplayGoesExactlyAsTheRunWentFrameByFrame) {
+    RandomPilot pilot(7);
+    const Fingerprints run = PlayRun(pilot, true);
+    ASSERT_GT(run.back().score, 0) << "a run worth replaying scores something";
+    fake::state().frameTime = fps == 60 ? 1.0f / 144.0f : 1.0f / 60.0f;
+    const Fingerprints replay = WatchReplay();
+    EXPECT_EQ(FirstDifference(run, replay), -1);
+    ASSERT_EQ(run.size(), replay.size());
+    EXPECT_EQ(run.back(), replay.back());
+    EXPECT_FALSE(Diverged());
+    // The run's own game-over screen is back, and R watches it again.
+    ASSERT_NE(Current<GameOverState>(), nullptr);
+    EXPECT_EQ(Current<GameOverState>()->finalScore, run.back().score);
+    EXPECT_FALSE(Scene().FindUIElement<Label>(kReplayCaptionKey)->visible);
+}
+
+TEST_F(ReplayTest, RunsAfterRestartsAndAfterOtherRunsReplayExactly) {
+    RandomPilot pilot(11);
+    std::vector<Fingerprints> runs;
+    runs.push_back(PlayRun(pilot, true));
+    const RunRecord first = *Scene().LastRun();
+    for (int restart = 0; restart < 3; ++restart) {
+        EXPECT_EQ(FirstDifference(runs.back(), WatchReplay()), -1) << "run " << runs.size();
+        runs.push_back(PlayRun(pilot, false));
+    }
+    // The first run, watched after three others moved the clouds, the camera and perhaps
+    // the difficulty on: it starts from the world it found, not the one it is shown in.
+    Scene().targetsDestroyed = 4;
+    Scene().WatchRun(first);
+    Fingerprints replay;
+    while (Scene().ReplayRunning()) {
+        RunFrame();
+        if (Scene().ReplayRunning()) replay.push_back(Print(static_cast<int>(replay.size())));
+    }
+    EXPECT_EQ(FirstDifference(runs.front(), replay), -1);
+    EXPECT_FALSE(Diverged());
+    EXPECT_EQ(Scene().targetsDestroyed, 4) << "the player's own difficulty comes back";
+    // Every run drew from a seed of its own.
+    EXPECT_NE(runs[0], runs[1]);
+}
+
+TEST_F(ReplayTest, FastForwardPlaysFourFramesAFrameAndEndsTheSame) {
+    RandomPilot pilot(3);
+    const Fingerprints run = PlayRun(pilot, true);
+    const Fingerprints replay = WatchReplay(true);
+    EXPECT_NEAR(static_cast<double>(replay.size()), run.size() / 4.0, 1.0);
+    EXPECT_FALSE(Diverged());
+    EXPECT_EQ(Current<GameOverState>()->finalScore, run.back().score);
+}
+
+TEST_F(ReplayTest, AReplayNeverTouchesTheBestScore) {
+    RandomPilot pilot(5);
+    PlayRun(pilot, true);
+    const std::vector<unsigned char> best = fake::state().files.at("resources/score.vlk");
+    fake::state().fileLog.clear();
+    fake::state().files["resources/score.vlk"] = {0, 0, 0, 0};
+    WatchReplay();
+    for (const std::string& entry : fake::state().fileLog) {
+        EXPECT_EQ(entry.find("score"), std::string::npos) << entry;
+    }
+    EXPECT_EQ(fake::state().files.at("resources/score.vlk"),
+              (std::vector<unsigned char>{0, 0, 0, 0}));
+    EXPECT_FALSE(best.empty());
+}
+
+// The check must be able to fail: a record whose seed was changed goes another way, and
+// the replay says so in the log and on the screen.
+TEST_F(ReplayTest, AReplayThatGoesAnotherWaySaysWhereItDiverged) {
+    RandomPilot pilot(9);
+    PlayRun(pilot, true);
+    RunRecord changed = *Scene().LastRun();
+    changed.start.seed += 1;
+    Scene().WatchRun(changed);
+    while (Scene().ReplayRunning()) RunFrame();
+    EXPECT_TRUE(Diverged());
+    EXPECT_NE(Scene().FindUIElement<Label>(kReplayDivergedKey), nullptr);
+    EXPECT_NE(Current<GameOverState>(), nullptr);
+}
+
+TEST_F(ReplayTest, EnterEndsAReplayEarlyAndTheRunsGameOverScreenComesBack) {
+    RandomPilot pilot(13);
+    const Fingerprints run = PlayRun(pilot, true);
+    fake::Tap(KEY_R);
+    RunFrame();
+    RunFrames(fps * 3);
+    ASSERT_TRUE(Scene().ReplayRunning());
+    EXPECT_TRUE(Scene().FindUIElement<Label>(kReplayCaptionKey)->visible);
+    fake::Tap(KEY_ENTER);
+    RunFrame();
+    EXPECT_FALSE(Scene().ReplayRunning());
+    ASSERT_NE(Current<GameOverState>(), nullptr);
+    RunFrames(fps * 3);
+    EXPECT_EQ(Scene().FindUIElement<Label>(kFinalScoreLabelKey)->text,
+              "FINAL SCORE: " + std::to_string(run.back().score));
+    EXPECT_FALSE(Diverged()) << "cut short is not gone astray";
+    // ENTER then starts a run of the player's own.
+    fake::Tap(KEY_ENTER);
+    RunFrame();
+    EXPECT_NE(Current<PrePlayState>(), nullptr);
+    EXPECT_FALSE(Scene().ReplayRunning());
+}
+
+}  // namespace
