@@ -10,7 +10,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "assets/Assets.hpp"
 #include "frontend/CreditScene.hpp"
@@ -19,6 +21,7 @@
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/HighScore.hpp"
 #include "gameplay/RunRecord.hpp"
+#include "gameplay/RunRecordFile.hpp"
 #include "gameplay/RunReplay.hpp"
 #include "input/PlayerInput.hpp"
 #include "input/ScreenFit.hpp"
@@ -40,11 +43,33 @@ constexpr int kMinWindowHeight = 360;
 constexpr float kSoundNoteSeconds = 1.5f;
 constexpr int kFastReplayFramesPerFrame = 4;
 
+// A line of text over every scene for a moment.
+struct ScreenNote {
+    std::unique_ptr<Label> label;
+    float secondsLeft = 0.0f;
+
+    void Show(Vector2 position, Vector2 origin, int fontSize, const std::string& text,
+              float seconds) {
+        label = std::make_unique<Label>(position, text, defaultData.font, fontSize,
+                                        Color{244, 244, 244, 244});
+        label->origin = origin;
+        label->shadowEnabled = true;
+        label->shadowColor = Color{26, 28, 44, 255};
+        secondsLeft = seconds;
+    }
+    void Update() { secondsLeft = std::max(secondsLeft - GetFrameTime(), 0.0f); }
+    void Draw() const {
+        if (label && secondsLeft > 0.0f) label->Draw();
+    }
+};
+
 InputReader inputReader;
 bool soundMuted = false;
 // "SOUND OFF" or "SOUND ON" in the frame's corner for a moment after M.
-std::unique_ptr<Label> soundNote;
-float soundNoteSecondsLeft = 0.0f;
+ScreenNote soundNote;
+// Why a replay file dropped on the menu cannot be played, under the menu's buttons.
+ScreenNote replayNote;
+constexpr float kReplayNoteSeconds = 5.0f;
 // How long quitting waits for the sound device to close before it gives up on it.
 constexpr std::chrono::milliseconds kAudioCloseLimit{2000};
 
@@ -90,15 +115,40 @@ void PresentThroughShader() {
 void ToggleSound() {
     soundMuted = !soundMuted;
     SetMasterVolume(soundMuted ? 0.0f : 1.0f);
-    if (!soundNote) {
-        soundNote = std::make_unique<Label>(Vector2{24.0f, 24.0f}, "", defaultData.font, 24,
-                                            Color{244, 244, 244, 244});
-        soundNote->origin = Vector2{0.0f, 0.0f};
-        soundNote->shadowEnabled = true;
-        soundNote->shadowColor = Color{26, 28, 44, 255};
+    soundNote.Show(Vector2{24.0f, 24.0f}, Vector2{0.0f, 0.0f}, 24,
+                   soundMuted ? "SOUND OFF" : "SOUND ON", kSoundNoteSeconds);
+}
+
+GameplayScene* Gameplay() {
+    return dynamic_cast<GameplayScene*>(FindScene("GameplayScene"));
+}
+
+// The first of the files dropped on the window since the last frame, if any; raylib keeps
+// them until they are taken.
+std::string TakeDroppedFile() {
+    if (!IsFileDropped()) return "";
+    const FilePathList dropped = LoadDroppedFiles();
+    const std::string path = dropped.count > 0 ? dropped.paths[0] : "";
+    UnloadDroppedFiles(dropped);
+    return path;
+}
+
+// A replay file dropped on the main menu plays at once. One that cannot be played is
+// refused with its reason, on screen and in the log, and the menu stays as it was. Files
+// dropped anywhere else are let go.
+void PlayDroppedReplay() {
+    const std::string path = TakeDroppedFile();
+    GameplayScene* gameplay = Gameplay();
+    if (path.empty() || !gameplay || currentScene != FindScene("MainMenuScene")) return;
+    DecodedRunRecord loaded = LoadRunRecord(path);
+    if (!loaded.record) {
+        replayNote.Show(Vector2{640.0f, 690.0f}, Vector2{0.5f, 0.5f}, 20,
+                        "CANNOT PLAY THIS REPLAY: " + loaded.problem, kReplayNoteSeconds);
+        return;
     }
-    soundNote->text = soundMuted ? "SOUND OFF" : "SOUND ON";
-    soundNoteSecondsLeft = kSoundNoteSeconds;
+    replayNote.secondsLeft = 0.0f;
+    gameplay->WatchRun(std::move(*loaded.record));
+    ChangeScene(gameplay);
 }
 
 // What belongs to the window and the speakers rather than to a scene: these keys work on
@@ -106,11 +156,8 @@ void ToggleSound() {
 void HandleWindowAndSoundKeys() {
     if (playerInput.fullscreenPressed) ToggleBorderlessWindowed();
     if (playerInput.mutePressed) ToggleSound();
-    soundNoteSecondsLeft = std::max(soundNoteSecondsLeft - GetFrameTime(), 0.0f);
-}
-
-GameplayScene* Gameplay() {
-    return dynamic_cast<GameplayScene*>(FindScene("GameplayScene"));
+    soundNote.Update();
+    replayNote.Update();
 }
 
 // One step of the world: clouds, then the current scene's click, mouse move and update,
@@ -188,7 +235,8 @@ void InitGame() {
     SetBestScoreLocation(folders.score);
     inputReader = InputReader{};
     soundMuted = false;
-    soundNoteSecondsLeft = 0.0f;
+    soundNote = ScreenNote{};
+    replayNote = ScreenNote{};
     SetConfigFlags(FLAG_WINDOW_RESIZABLE);
     InitWindow(kScreenWidth, kScreenHeight, "VELKORA");
     SetWindowMinSize(kMinWindowWidth, kMinWindowHeight);
@@ -211,6 +259,7 @@ void UpdateFrame() {
     mouseDelta = playerInput.pointerDelta;
     HandleWindowAndSoundKeys();
     if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
+    PlayDroppedReplay();
     if (SceneStandsStill()) return;
     if (GameplayScene* gameplay = ReplayingScene()) {
         PlayReplayFrames(*gameplay);
@@ -229,7 +278,8 @@ void DrawFrame() {
     if (cloudGenerator) cloudGenerator->Draw();
     EndMode2D();
     if (currentScene) currentScene->DrawUI();
-    if (soundNote && soundNoteSecondsLeft > 0.0f) soundNote->Draw();
+    soundNote.Draw();
+    replayNote.Draw();
     EndTextureMode();
     PresentThroughShader();
 }
@@ -242,7 +292,8 @@ void ReleaseGame() {
     scenes.clear();
     cloudGenerator.reset();
     cameraObject.reset();
-    soundNote.reset();
+    soundNote = ScreenNote{};
+    replayNote = ScreenNote{};
     UnloadAssets();
 }
 

@@ -13,6 +13,7 @@
 #include "gameplay/Hud.hpp"
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PrePlayState.hpp"
+#include "gameplay/RunRecordFile.hpp"
 #include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
 
@@ -324,6 +325,11 @@ void GameplayScene::OnRunEnded(const RunResult& result) {
     }
     if (!recorder.Recording()) return;
     lastRun = recorder.Finish(TakeFingerprint(recorder.FramesRecorded()), result);
+    if (const std::string problem = WhyNotAReplayFile(*lastRun); !problem.empty()) {
+        TraceLog(LOG_WARNING, "REPLAY: The last run is not saved: %s", problem.c_str());
+        return;
+    }
+    SaveLastRun(*lastRun);
 }
 
 bool GameplayScene::WatchLastRun() {

@@ -38,7 +38,6 @@ struct RecordedCamera {
 // What a run starts from besides the seed.
 struct RunStart {
     std::uint32_t seed = 0;
-    double worldTime = 0.0;  // the clock the wobbles and flickers follow
     std::int32_t targetsDestroyed = 0;
     bool readyToStart = false;  // the intro had been seen before
     // Started from the menu: the frame that built the run then updated it once, too. A run
@@ -83,6 +82,10 @@ struct RunRecord {
     RunFingerprint end;                       // the state at the game over
     RunResult result;
 };
+
+// More frames than this (four hours at 240 frames a second) and a run is no longer
+// recorded; a replay file saying it holds more is refused.
+inline constexpr std::uint32_t kMostRecordedFrames = 4u * 60u * 60u * 240u;
 
 // The fields of the input record that steer a run, as bits; the rest (the pointer, pause,
 // mute, fullscreen, the menu's focus) never reaches the run: the play scene has nothing

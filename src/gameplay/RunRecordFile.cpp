@@ -27,8 +27,6 @@ constexpr unsigned char kMagic[] = {'V', 'L', 'K', 'R', 'E', 'P', 'L', 'Y'};
 constexpr std::size_t kMaxGameVersionBytes = 32;
 constexpr std::size_t kMaxClouds = 64;
 constexpr unsigned kCloudPictures = 3;
-// Four hours at 240 frames a second: longer than any run, and few enough to hold in memory.
-constexpr std::uint32_t kMaxFrames = 4u * 60u * 60u * 240u;
 // A quarter of a second is a stall already; a longer frame in a file is damage or forgery.
 constexpr float kLongestFrameTime = 0.25f;
 constexpr std::size_t kFrameBytes = 6;
@@ -77,7 +75,6 @@ public:
     void U32(std::uint32_t value) { Little(value, 4); }
     void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
     void F32(float value) { U32(BitsOf<std::uint32_t>(value)); }
-    void F64(double value) { Little(BitsOf<std::uint64_t>(value), 8); }
     void Flag(bool value) { U8(value ? 1 : 0); }
 
     std::vector<unsigned char> bytes;
@@ -117,7 +114,6 @@ void WriteClouds(ByteWriter& out, const std::vector<RecordedCloud>& clouds) {
 
 void WriteStart(ByteWriter& out, const RunStart& start) {
     out.U32(start.seed);
-    out.F64(start.worldTime);
     out.I32(start.targetsDestroyed);
     out.Flag(start.readyToStart);
     out.Flag(start.builtBeforeSceneUpdate);
@@ -154,7 +150,6 @@ public:
     std::uint32_t U32() { return static_cast<std::uint32_t>(Little(4)); }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
     float F32() { return FromBits<float>(U32()); }
-    double F64() { return FromBits<double>(Little(8)); }
     void Skip(std::size_t length) { at += Fits(length) ? length : 0; }
     std::string Text(std::size_t length) {
         if (!Fits(length)) return "";
@@ -268,10 +263,6 @@ private:
     bool ReadStart() {
         RunStart& start = record.start;
         start.seed = in.U32();
-        start.worldTime = in.F64();
-        if (!std::isfinite(start.worldTime)) {
-            NoteValueProblem("its world time is not a finite number");
-        }
         start.targetsDestroyed = in.I32();
         start.readyToStart = ReadFlag("ready-to-start");
         start.builtBeforeSceneUpdate = ReadFlag("built-before-update");
@@ -347,7 +338,8 @@ private:
 
     bool ReadFrames() {
         const std::uint32_t count = in.U32();
-        if (count > kMaxFrames) return Claim("it says it holds " + Number(count) + " frames");
+        if (count > kMostRecordedFrames)
+            return Claim("it says it holds " + Number(count) + " frames");
         if (!in.HasRoomFor(count, kFrameBytes)) return false;
         record.frames.resize(count);
         for (std::uint32_t i = 0; i < count && Fits(); ++i) {
@@ -529,6 +521,20 @@ DecodedRunRecord DecodeRunRecord(const unsigned char* bytes, std::size_t size) {
     }
     if (versionRead) body.ReadRest();
     return Judge(bytes, size, in, body);
+}
+
+std::string WhyNotAReplayFile(const RunRecord& record) {
+    auto fits = [](float frameTime) { return frameTime >= 0.0f && frameTime <= kLongestFrameTime; };
+    if (!fits(record.buildFrame.frameTime)) {
+        return FrameTimeProblem(Where{"the build frame"}, record.buildFrame.frameTime);
+    }
+    for (std::size_t i = 0; i < record.frames.size(); ++i) {
+        if (!fits(record.frames[i].frameTime)) {
+            return FrameTimeProblem(Where{"frame", static_cast<std::int64_t>(i)},
+                                    record.frames[i].frameTime);
+        }
+    }
+    return "";
 }
 
 std::string LastRunPath() {

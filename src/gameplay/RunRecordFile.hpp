@@ -34,6 +34,11 @@ struct DecodedRunRecord {
 // Never reads outside bytes[0, size), whatever they hold.
 DecodedRunRecord DecodeRunRecord(const unsigned char* bytes, std::size_t size);
 
+// Why a file could not hold this record, or nothing when it can: a frame that took longer
+// than a replay file allows (the window was dragged, the machine stalled) can be watched
+// from memory but not kept.
+std::string WhyNotAReplayFile(const RunRecord& record);
+
 // Where the last run is kept: kLastRunFileName in the best-score file's folder. Empty when
 // the best score has no place either.
 std::string LastRunPath();

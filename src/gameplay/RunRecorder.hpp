@@ -13,10 +13,6 @@
 // The state of one frame's game, taken when a checkpoint is due.
 using FingerprintTaker = std::function<RunFingerprint(std::int32_t frame)>;
 
-// More frames than this (four hours at 240 frames a second) and the run is no longer
-// recorded: a replay file may not hold more.
-inline constexpr std::uint32_t kMostRecordedFrames = 4u * 60u * 60u * 240u;
-
 class RunRecorder {
 public:
     // A new record, from the state the run is built from and the frame it is built in. A

@@ -190,6 +190,26 @@ Vector2 GetMouseDelta(void) {
     return Vector2Subtract(state().mousePosition, ledger::Get().mouseBefore);
 }
 
+// ---- Dropped files: kept until taken and released, as raylib keeps them ----
+
+bool IsFileDropped(void) {
+    return !state().droppedFiles.empty();
+}
+FilePathList LoadDroppedFiles(void) {
+    const std::vector<std::string>& dropped = state().droppedFiles;
+    FilePathList list{static_cast<unsigned int>(dropped.size()), new char*[dropped.size()]};
+    for (size_t i = 0; i < dropped.size(); ++i) {
+        list.paths[i] = new char[dropped[i].size() + 1];
+        std::memcpy(list.paths[i], dropped[i].c_str(), dropped[i].size() + 1);
+    }
+    return list;
+}
+void UnloadDroppedFiles(FilePathList files) {
+    for (unsigned int i = 0; i < files.count; ++i) delete[] files.paths[i];
+    delete[] files.paths;
+    state().droppedFiles.clear();
+}
+
 // ---- Random numbers ----
 
 // As with raylib, the same seed gives the same numbers from then on.

@@ -88,6 +88,10 @@ void Tap(int key) {
     if (g_state.keysDown.insert(key).second) ledger::Get().tappedKeys.insert(key);
 }
 
+void DropFiles(std::vector<std::string> paths) {
+    for (std::string& path : paths) g_state.droppedFiles.push_back(std::move(path));
+}
+
 void HoldButton(int button) {
     g_state.buttonsDown.insert(button);
     ledger::Get().tappedButtons.erase(button);

@@ -112,6 +112,9 @@ struct State {
     // Runs in NextFrame after the input poll, with the number of the frame about to run:
     // input it gives is what that frame sees. Lets a whole RunGame() be played.
     std::function<void(int frame)> frameScript;
+    // Files dropped on the window and not yet taken: as with raylib, IsFileDropped holds
+    // until UnloadDroppedFiles. Drop them with DropFiles.
+    std::vector<std::string> droppedFiles;
     // Gamepads: plug and unplug them with PlugGamepad and UnplugGamepad; hold buttons
     // with HoldGamepadButton and set axes directly. Pressed and released follow from what
     // the previous frame saw, as with the keyboard.
@@ -225,6 +228,7 @@ void StartLikeRaylib(float startupSeconds);
 void Hold(int key);
 void Release(int key);
 void Tap(int key);  // down for the next frame only, released at NextFrame
+void DropFiles(std::vector<std::string> paths);  // seen from the next frame's poll on
 void HoldButton(int button);
 void ReleaseButton(int button);
 void TapButton(int button);

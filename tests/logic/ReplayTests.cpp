@@ -15,6 +15,7 @@
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PrePlayState.hpp"
 #include "gameplay/SceneNames.hpp"
+#include "scene/Scene.hpp"
 #include "scene/SceneRegistry.hpp"
 #include "ui/Label.hpp"
 
@@ -29,6 +30,7 @@ namespace {
 using Fingerprints = std::vector<RunFingerprint>;
 
 constexpr Vector2 kStartGameButton{640.0f, 450.0f};
+constexpr const char* kLastRunPath = "resources/last-run.vlkreplay";
 constexpr int kLongestRunSeconds = 15 * 60;
 
 // A pilot that weaves, fires in bursts and drops flares now and then, all drawn from its
@@ -260,6 +262,55 @@ TEST_F(ReplayTest, EnterEndsAReplayEarlyAndTheRunsGameOverScreenComesBack) {
     RunFrame();
     EXPECT_NE(Current<PrePlayState>(), nullptr);
     EXPECT_FALSE(Scene().ReplayRunning());
+}
+
+// The last run is kept as a file; dropped on the menu of a game started afresh (other
+// clouds, no intro seen, another random state) it plays exactly as the run went.
+TEST_F(ReplayTest, TheSavedLastRunDroppedOnANewGamesMenuPlaysExactly) {
+    RandomPilot pilot(17);
+    const Fingerprints run = PlayRun(pilot, true);
+    ASSERT_EQ(fake::state().files.count(kLastRunPath), 1u);
+    ShutdownGame();
+    fake::state().randomSeed = 99;
+    InitGame();
+    RunFrames(30);
+    fake::DropFiles({kLastRunPath});
+    RunFrame();
+    ASSERT_EQ(currentScene, &Scene());
+    ASSERT_TRUE(Scene().ReplayRunning());
+    Fingerprints replay{Print(0)};
+    while (Scene().ReplayRunning()) {
+        RunFrame();
+        if (Scene().ReplayRunning()) replay.push_back(Print(static_cast<int>(replay.size())));
+    }
+    EXPECT_EQ(FirstDifference(run, replay), -1);
+    EXPECT_FALSE(Diverged());
+    EXPECT_FALSE(Scene().readyToStart) << "watching a run shows no intro to the player";
+    EXPECT_EQ(Current<GameOverState>()->finalScore, run.back().score);
+}
+
+// A damaged file changes nothing: the menu stays, and says why on screen and in the log.
+TEST_F(ReplayTest, ADamagedReplayDroppedOnTheMenuIsRefusedAndTheMenuStays) {
+    RandomPilot pilot(19);
+    PlayRun(pilot, true);
+    std::vector<unsigned char>& saved = fake::state().files.at(kLastRunPath);
+    saved.resize(saved.size() / 2);
+    ChangeScene(FindScene("MainMenuScene"));
+    RunFrame();
+    fake::state().warnings.clear();
+    fake::state().keepLogsAcrossFrames = true;
+    fake::DropFiles({kLastRunPath});
+    RunFrame();
+    EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
+    EXPECT_FALSE(Scene().ReplayRunning());
+    ASSERT_EQ(fake::state().warnings.size(), 1u);
+    EXPECT_NE(fake::state().warnings[0].find("cut short"), std::string::npos);
+    bool shown = false;
+    for (const fake::DrawCall& draw : fake::state().draws) {
+        shown = shown || draw.text == "CANNOT PLAY THIS REPLAY: the file is cut short";
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(IsFileDropped()) << "the dropped file was taken";
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ RunFingerprint Fingerprint(std::int32_t frame, std::int32_t score, float x, floa
 RunRecord SmallRecord() {
     RunRecord record;
     record.start.seed = 0x01020304;
-    record.start.worldTime = 2.5;
     record.start.targetsDestroyed = 3;
     record.start.readyToStart = true;
     record.start.camera = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -50,7 +49,6 @@ RunRecord SmallRecord() {
 RunRecord FullRecord() {
     RunRecord record = SmallRecord();
     record.start.seed = 0xFEDCBA98;
-    record.start.worldTime = 1.0 / 3.0;
     record.start.targetsDestroyed = -7;
     record.start.builtBeforeSceneUpdate = true;
     record.start.camera = {1.0f / 60.0f, -0.0f, 3e-39f, -4.5f, 640.0f, 360.0f,
@@ -76,14 +74,6 @@ std::string Bits(float value) {
     return text;
 }
 
-std::string Bits(double value) {
-    unsigned long long bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llX", bits);
-    return text;
-}
-
 std::string Dump(const RunFingerprint& f) {
     return "frame " + std::to_string(f.frame) + " score " + std::to_string(f.score) + " lives " +
            std::to_string(f.lives) + " x " + Bits(f.x) + " y " + Bits(f.y) + " heading " +
@@ -100,11 +90,10 @@ std::string Dump(const RecordedFrame& frame) {
 std::string Dump(const RunRecord& r) {
     const RunStart& s = r.start;
     const RecordedCamera& c = s.camera;
-    std::string text = "seed " + std::to_string(s.seed) + "\nworldTime " + Bits(s.worldTime) +
-                       "\ntargetsDestroyed " + std::to_string(s.targetsDestroyed) +
-                       "\nreadyToStart " + std::to_string(s.readyToStart) +
-                       "\nbuiltBeforeSceneUpdate " + std::to_string(s.builtBeforeSceneUpdate) +
-                       "\ncamera";
+    std::string text = "seed " + std::to_string(s.seed) + "\ntargetsDestroyed " +
+                       std::to_string(s.targetsDestroyed) + "\nreadyToStart " +
+                       std::to_string(s.readyToStart) + "\nbuiltBeforeSceneUpdate " +
+                       std::to_string(s.builtBeforeSceneUpdate) + "\ncamera";
     for (float value : {c.x, c.y, c.targetX, c.targetY, c.offsetX, c.offsetY, c.rotation, c.zoom,
                         c.targetZoom, c.shakeAmount, c.screenOffsetX, c.screenOffsetY}) {
         text += " " + Bits(value);
@@ -153,10 +142,9 @@ struct SmallRecordLayout {
     std::size_t formatVersion = 8;
     std::size_t gameVersionLength = 10;
     std::size_t seed = 11 + std::strlen(GameVersion());
-    std::size_t worldTime = seed + 4;
-    std::size_t readyToStart = seed + 16;
-    std::size_t cameraZoom = seed + 18 + 7 * 4;
-    std::size_t cloudCount = seed + 18 + 12 * 4;
+    std::size_t readyToStart = seed + 8;
+    std::size_t cameraZoom = seed + 10 + 7 * 4;
+    std::size_t cloudCount = seed + 10 + 12 * 4;
     std::size_t cloudPicture = cloudCount + 1 + 12;
     std::size_t endHeading = cloudCount + 14 + 5 + 20;
     std::size_t buildFrame = cloudCount + 14 + 5 + 32;
@@ -194,7 +182,6 @@ TEST(RunRecordFileTest, TheFileIsLaidOutFieldByFieldLittleEndian) {
     u(1, 2);
     u(std::strlen(GameVersion()), 1), text(GameVersion());
     u(0x01020304, 4);
-    u(0x4004000000000000, 8);  // world time 2.5
     u(3, 4), u(1, 1), u(0, 1);
     for (int i = 1; i <= 12; ++i) f32(static_cast<float>(i));
     u(1, 1), f32(10.0f), f32(20.0f), f32(300.0f), u(2, 1);
@@ -302,8 +289,6 @@ TEST(RunRecordFileTest, AForgedFileIsRefusedWithWhatIsWrongWithIt) {
          [&](Bytes& f) { PutLittleEndian(f, at.buildFrame + 4, 0x8000, 2); }},
         {"cloud 0 has picture 3", [&](Bytes& f) { f[at.cloudPicture] = 3; }},
         {"its ready-to-start flag is 2, not 0 or 1", [&](Bytes& f) { f[at.readyToStart] = 2; }},
-        {"its world time is not a finite number",
-         [&](Bytes& f) { PutLittleEndian(f, at.worldTime, 0x7FF0000000000000, 8); }},
         {"the camera holds a value that is not a finite number",
          [&](Bytes& f) { PutFloat(f, at.cameraZoom, kNaN); }},
         {"the end state holds a value that is not a finite number",
