@@ -13,7 +13,13 @@
  *   up BUTTON                           up down left right (the d-pad)
  *   axis AXIS VALUE      move an axis to VALUE (-32768..32767): lx ly rx ry lt rt
  *   wait FRAMES          let that many frames pass
- * Lines the shim does not understand are reported on stderr and skipped. */
+ *   drop PATH            drop the file PATH on the window
+ * Lines the shim does not understand are reported on stderr and skipped.
+ *
+ * A file dropped on a window reaches SDL through the X drag-and-drop protocol, a
+ * conversation between two X clients that xdotool cannot hold; SDL turns the drop into an
+ * SDL_DROPFILE event, and the shim pushes that same event, which raylib takes as it takes a
+ * real drop. */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -82,7 +88,26 @@ static void Unplug(void) {
     fprintf(stderr, "gamepad shim: virtual controller detached\n");
 }
 
+/* SDL hands the dropped path to whoever takes the event, who frees it with SDL_free. */
+static void Drop(const char* path) {
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(path);
+    event.drop.windowID = 0;
+    if (SDL_PushEvent(&event) < 0) {
+        fprintf(stderr, "gamepad shim: cannot drop %s: %s\n", path, SDL_GetError());
+        SDL_free(event.drop.file);
+        return;
+    }
+    fprintf(stderr, "gamepad shim: dropped %s\n", path);
+}
+
 static void Carry(const char* line) {
+    if (strncmp(line, "drop ", 5) == 0) {
+        Drop(line + 5);
+        return;
+    }
     char verb[16] = "", what[16] = "";
     int value = 0;
     const int fields = sscanf(line, "%15s %15s %d", verb, what, &value);
@@ -116,7 +141,7 @@ static void NextFrame(void) {
         --framesToWait;
         return;
     }
-    char line[128];
+    char line[1024];
     const long start = ftell(script);
     if (fgets(line, sizeof line, script) == NULL) {
         clearerr(script);

@@ -1,0 +1,91 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# A lost run watched again, as a player does it: a run played to its game over with the
+# real keyboard and mouse, then R: "REPLAY" shows in the corner, F held watches it four
+# times as fast, and the run's own game-over screen comes back with the same final score,
+# nothing in the log saying the replay went another way. Then the replay file the game kept
+# is dropped on the menu of the game started afresh (through the preload shim, which pushes
+# SDL's own drop event: xdotool cannot drag a file) and plays to the same final score.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+source "$(dirname "$0")/run_screens.sh"
+
+[ -f "${VELKORA_GAMEPAD_SHIM:-}" ] || fail "no preload shim at '${VELKORA_GAMEPAD_SHIM:-}'"
+replay_file="$e2e_dir/game/resources/last-run.vlkreplay"
+
+# "REPLAY" in orange in the top right corner.
+replay_caption_shows() { [ "$(count_in_box "$1" "200x50+1056+18" 60 100 30 55 -1 40)" -gt 100 ]; }
+back_from_replay() { game_over_shows "$1" && ! replay_caption_shows "$1"; }
+# The final-score line's orange letters as a black-and-white mask.
+final_mask() {
+  convert "$1" -crop "$final_band" +repage -fx "r > 0.75 && g > 0.35 && g <= 0.65 && b <= 0.5" "$2"
+}
+# Letters of mask $1 farther than one pixel from any letter of mask $2: zero for the same
+# line drawn twice (edges blend with whatever drifts behind), hundreds for another number.
+pixels_beyond() {
+  convert "$1" \( "$2" -morphology Dilate Square:1 -negate \) -compose multiply -composite \
+    -format '%[fx:int(mean * w * h + 0.5)]\n' info:
+}
+same_final_score() {
+  local only_first only_second
+  only_first=$(pixels_beyond "$1" "$2")
+  only_second=$(pixels_beyond "$2" "$1")
+  echo "final-score lines: $only_first and $only_second pixels drawn in one but not the other"
+  [ "$only_first" -lt 20 ] && [ "$only_second" -lt 20 ]
+}
+# After the count-up (two seconds) and the headline, the final score stands.
+final_score_shot() {
+  wait_for_screen 8 "the game-over headline did not show" any_headline
+  sleep "$(scaled 2.5)"
+  screenshot "$1"
+}
+# F held until the game-over screen is back without the caption.
+watch_fast_to_the_end() {
+  key_down f
+  wait_for_screen 120 "the replay did not end at the run's game-over screen" back_from_replay
+  key_up f
+}
+
+start_and_begin_play
+score_a_dodge_then_lose
+run_over=$(final_score_shot run_over)
+keep_shot "$run_over" replay_run_over
+final_mask "$run_over" "$e2e_dir/run.png"
+[ -f "$replay_file" ] || fail "no $replay_file after the game over"
+echo "the kept replay: $(stat -c %s "$replay_file") bytes"
+
+hold_key r
+wait_for_screen 5 "R did not start the replay" replay_caption_shows
+keep_shot "$e2e_last_shot" replay_watching
+watch_fast_to_the_end
+replayed=$(final_score_shot replayed_over)
+keep_shot "$replayed" replay_over
+final_mask "$replayed" "$e2e_dir/replayed.png"
+same_final_score "$e2e_dir/run.png" "$e2e_dir/replayed.png" ||
+  fail "the replay's game-over screen does not show the run's final score"
+grep -q "REPLAY: diverged" "$e2e_log" && fail "the replay went another way than the run"
+
+hold_key Escape
+wait_for_exit 10
+[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+
+# The kept file, dropped on the menu of the game started again.
+pad_script="$e2e_dir/pad.txt"
+printf 'wait 30\ndrop %s\n' "$replay_file" >"$pad_script"
+preload="$VELKORA_GAMEPAD_SHIM"
+asan_runtime=$(ldd "$e2e_game" | awk '/libasan/ { print $3 }')
+[ -z "$asan_runtime" ] || preload="$asan_runtime:$preload"
+e2e_game_env=("LD_PRELOAD=$preload" "VELKORA_PAD_SCRIPT=$pad_script")
+start_game
+wait_for_screen 20 "the dropped replay did not start" replay_caption_shows
+keep_shot "$e2e_last_shot" replay_dropped
+watch_fast_to_the_end
+dropped=$(final_score_shot dropped_over)
+keep_shot "$dropped" replay_dropped_over
+final_mask "$dropped" "$e2e_dir/dropped.png"
+same_final_score "$e2e_dir/run.png" "$e2e_dir/dropped.png" ||
+  fail "the dropped replay's game-over screen does not show the run's final score"
+grep -q "REPLAY: diverged" "$e2e_log" && fail "the dropped replay went another way than the run"
+
+hold_key Escape
+wait_for_exit 10
+[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+pass
