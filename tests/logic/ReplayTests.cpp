@@ -3,7 +3,9 @@
 // player presses while watching; and it must never touch the best score.
 #include <gtest/gtest.h>
 #include <raylib.h>
+#include <raymath.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "GameTestSupport.hpp"
 #include "app/Game.hpp"
+#include "entities/Fighter.hpp"
+#include "entities/TargetShip.hpp"
 #include "gameplay/GameOverState.hpp"
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PrePlayState.hpp"
@@ -72,6 +76,54 @@ private:
     std::mt19937 rng;
 };
 
+// A pilot who circles (missiles cannot follow the tight turn) until a target ship comes,
+// then turns toward it with the gun firing until it is destroyed, then flies slow and
+// straight into the missiles. It only presses keys, deciding from what it sees.
+class HuntingPilot {
+public:
+    explicit HuntingPilot(GameplayScene& scene) : scene(scene) {}
+
+    void Fly() {
+        const auto* fighter = scene.FindGameObject<Fighter>("playerFighter");
+        const auto* ships = scene.FindGameObject<BossManager>("BossEngage");
+        if (!fighter || !ships) return;
+        if (scene.targetsDestroyed > 0) return GiveUp();
+        if (!ships->target) return Press(KEY_A, false);
+        const Vector2 to = Vector2Subtract(ships->target->Position(), fighter->Position());
+        const float bearing = atan2f(to.x, -to.y) * RAD2DEG;
+        const float off = std::remainder(bearing - fighter->heading, 360.0f);
+        if (off < -4.0f) return Press(KEY_A, true);
+        if (off > 4.0f) return Press(KEY_D, true);
+        Press(0, true);
+    }
+    void LetGo() {
+        for (int key : {KEY_A, KEY_D, KEY_S}) fake::Release(key);
+        fake::ReleaseButton(MOUSE_BUTTON_LEFT);
+    }
+
+private:
+    void Press(int turnKey, bool fire) {
+        for (int key : {KEY_A, KEY_D}) {
+            if (key == turnKey) {
+                fake::Hold(key);
+            } else {
+                fake::Release(key);
+            }
+        }
+        if (fire) {
+            fake::HoldButton(MOUSE_BUTTON_LEFT);
+        } else {
+            fake::ReleaseButton(MOUSE_BUTTON_LEFT);
+        }
+    }
+    void GiveUp() {
+        LetGo();
+        fake::Hold(KEY_S);
+    }
+
+    GameplayScene& scene;
+};
+
 class ReplayTest : public RunningGame {
 protected:
     void BeforeStart() override { fake::state().frameTime = 1.0f / static_cast<float>(fps); }
@@ -80,7 +132,8 @@ protected:
 
     // Frames from the one that builds a run (the START GAME click, or ENTER at game over)
     // to its game over, with the pilot flying; the state after each frame.
-    Fingerprints PlayRun(RandomPilot& pilot, bool fromMenu) {
+    template <class Pilot>
+    Fingerprints PlayRun(Pilot& pilot, bool fromMenu) {
         Fingerprints prints;
         if (fromMenu) {
             fake::MoveMouse(kStartGameButton);
@@ -201,6 +254,17 @@ TEST_F(ReplayTest, RunsAfterRestartsAndAfterOtherRunsReplayExactly) {
     EXPECT_EQ(Scene().targetsDestroyed, 4) << "the player's own difficulty comes back";
     // Every run drew from a seed of its own.
     EXPECT_NE(runs[0], runs[1]);
+}
+
+// A ship destroyed changes the difficulty and the missiles' rhythm in the middle of the run.
+TEST_F(ReplayTest, ARunThatDestroysATargetShipReplaysExactly) {
+    HuntingPilot pilot(Scene());
+    const Fingerprints run = PlayRun(pilot, true);
+    ASSERT_EQ(Scene().targetsDestroyed, 1) << "the pilot destroyed no ship";
+    WatchReplay(true);
+    EXPECT_FALSE(Diverged());
+    EXPECT_EQ(Current<GameOverState>()->finalScore, run.back().score);
+    EXPECT_GE(run.back().score, 500);
 }
 
 TEST_F(ReplayTest, FastForwardPlaysFourFramesAFrameAndEndsTheSame) {
