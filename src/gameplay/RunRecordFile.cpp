@@ -29,7 +29,12 @@ constexpr std::size_t kMaxClouds = 64;
 constexpr unsigned kCloudPictures = 3;
 // A quarter of a second is a stall already; a longer frame in a file is damage or forgery.
 constexpr float kLongestFrameTime = 0.25f;
-constexpr std::size_t kFrameBytes = 6;
+constexpr int kFrameBytes = 6;
+// How runs and literals of a packed byte plane are told apart by their header byte.
+constexpr std::size_t kShortestRun = 3;
+constexpr std::size_t kLongestRun = 129;
+constexpr std::size_t kRunHeaderBase = 126;   // a header of 129 or more: a run of header - 126
+constexpr std::size_t kLongestLiteral = 128;  // a header of 127 or less: header + 1 literals
 constexpr std::size_t kFingerprintBytes = 32;
 constexpr const char* kTempSuffix = ".tmp";
 
@@ -135,6 +140,57 @@ void WriteFingerprint(ByteWriter& out, const RunFingerprint& f) {
 void WriteFrame(ByteWriter& out, const RecordedFrame& frame) {
     out.F32(frame.frameTime);
     out.U16(frame.input);
+}
+
+// Byte k of a frame as it is written: the time's four bytes, then the input's two.
+std::uint8_t FrameByte(const RecordedFrame& frame, int k) {
+    const std::uint64_t bits =
+        BitsOf<std::uint32_t>(frame.frameTime) | (std::uint64_t{frame.input} << 32);
+    return static_cast<std::uint8_t>(bits >> (8 * k));
+}
+
+// Runs of three or more equal bytes as a header (126 + length) and the byte; everything
+// else as literals, a header (length - 1) and the bytes.
+std::vector<unsigned char> PackBytes(const std::vector<unsigned char>& bytes) {
+    std::vector<unsigned char> packed;
+    std::size_t literalStart = 0;
+    auto flushLiterals = [&](std::size_t end) {
+        while (literalStart < end) {
+            const std::size_t length = std::min(end - literalStart, kLongestLiteral);
+            packed.push_back(static_cast<unsigned char>(length - 1));
+            packed.insert(packed.end(), bytes.begin() + literalStart,
+                          bytes.begin() + literalStart + length);
+            literalStart += length;
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t run = 1;
+        while (i + run < bytes.size() && bytes[i + run] == bytes[i] && run < kLongestRun) ++run;
+        if (run < kShortestRun) {
+            i += run;
+            continue;
+        }
+        flushLiterals(i);
+        packed.push_back(static_cast<unsigned char>(kRunHeaderBase + run));
+        packed.push_back(bytes[i]);
+        i += run;
+        literalStart = i;
+    }
+    flushLiterals(bytes.size());
+    return packed;
+}
+
+// Frames go byte plane by byte plane: the high bytes of the times hardly change and most
+// frames repeat the input before them, so each plane packs into long runs.
+void WriteFrames(ByteWriter& out, const std::vector<RecordedFrame>& frames) {
+    out.U32(static_cast<std::uint32_t>(frames.size()));
+    std::vector<unsigned char> plane(frames.size());
+    for (int k = 0; k < kFrameBytes; ++k) {
+        for (std::size_t i = 0; i < frames.size(); ++i) plane[i] = FrameByte(frames[i], k);
+        const std::vector<unsigned char> packed = PackBytes(plane);
+        out.U32(static_cast<std::uint32_t>(packed.size()));
+        out.bytes.insert(out.bytes.end(), packed.begin(), packed.end());
+    }
 }
 
 // --- Reading ----------------------------------------------------------------------------
@@ -326,6 +382,11 @@ private:
     bool ReadFrame(RecordedFrame& frame, Where where) {
         frame.frameTime = in.F32();
         frame.input = in.U16();
+        CheckFrame(frame, where);
+        return Fits();
+    }
+
+    void CheckFrame(const RecordedFrame& frame, Where where) {
         // Written so that NaN fails it too.
         if (!(frame.frameTime >= 0.0f && frame.frameTime <= kLongestFrameTime)) {
             NoteValueProblem(FrameTimeProblem(where, frame.frameTime));
@@ -333,19 +394,55 @@ private:
         if (frame.input & kUnusedInputBits) {
             NoteValueProblem(where.Text() + " holds input this game never records");
         }
-        return Fits();
     }
 
     bool ReadFrames() {
         const std::uint32_t count = in.U32();
         if (count > kMostRecordedFrames)
             return Claim("it says it holds " + Number(count) + " frames");
-        if (!in.HasRoomFor(count, kFrameBytes)) return false;
+        std::vector<std::uint64_t> bits(count);
+        std::vector<unsigned char> plane;
+        for (int k = 0; k < kFrameBytes && Fits(); ++k) {
+            if (!ReadPlane(count, plane)) return false;
+            for (std::uint32_t i = 0; i < count; ++i) bits[i] |= std::uint64_t{plane[i]} << (8 * k);
+        }
         record.frames.resize(count);
         for (std::uint32_t i = 0; i < count && Fits(); ++i) {
-            ReadFrame(record.frames[i], {"frame", i});
+            RecordedFrame& frame = record.frames[i];
+            frame.frameTime = FromBits<float>(static_cast<std::uint32_t>(bits[i]));
+            frame.input = static_cast<std::uint16_t>(bits[i] >> 32);
+            CheckFrame(frame, {"frame", i});
         }
         return Fits();
+    }
+
+    // One byte plane: its packed length, then runs and literals that make exactly `count`
+    // bytes. Packed bytes that end early are a file cut short; ones that make too many, or
+    // hold a header no packing writes, a plane packed wrongly.
+    bool ReadPlane(std::uint32_t count, std::vector<unsigned char>& plane) {
+        const std::uint32_t packedLength = in.U32();
+        const std::string packed = in.Text(packedLength);
+        if (!Fits()) return false;
+        plane.clear();
+        plane.reserve(count);
+        for (std::size_t at = 0; at < packed.size();) {
+            const auto header = static_cast<unsigned char>(packed[at++]);
+            const bool isRun = header > kRunHeaderBase + 2;
+            const std::size_t length = isRun ? header - kRunHeaderBase : std::size_t{header} + 1;
+            const std::size_t bytesTaken = isRun ? 1 : length;
+            if (header == kLongestLiteral || plane.size() + length > count) {
+                return Claim("its frames are packed wrongly");
+            }
+            if (at + bytesTaken > packed.size()) return Claim(kCutShort);
+            if (isRun) {
+                plane.insert(plane.end(), length, static_cast<unsigned char>(packed[at]));
+            } else {
+                plane.insert(plane.end(), packed.begin() + at, packed.begin() + at + length);
+            }
+            at += bytesTaken;
+        }
+        if (plane.size() < count) return Claim(kCutShort);
+        return true;
     }
 
     bool ReadCheckpoints() {
@@ -498,8 +595,7 @@ std::vector<unsigned char> EncodeRunRecord(const RunRecord& record) {
     out.Flag(record.result.isNewHighScore);
     WriteFingerprint(out, record.end);
     WriteFrame(out, record.buildFrame);
-    out.U32(static_cast<std::uint32_t>(record.frames.size()));
-    for (const RecordedFrame& frame : record.frames) WriteFrame(out, frame);
+    WriteFrames(out, record.frames);
     out.U32(static_cast<std::uint32_t>(record.checkpoints.size()));
     for (const RunFingerprint& checkpoint : record.checkpoints) WriteFingerprint(out, checkpoint);
     out.U32(ReplayChecksum(out.bytes.data(), out.bytes.size()));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,16 +150,34 @@ struct SmallRecordLayout {
     std::size_t endHeading = cloudCount + 14 + 5 + 20;
     std::size_t buildFrame = cloudCount + 14 + 5 + 32;
     std::size_t frameCount = buildFrame + 6;
-    std::size_t checkpointCount = frameCount + 4 + 3 * 6;
+    // The three frames go as six byte planes (the time's four bytes, the input's two), each
+    // its packed length and one literal of three bytes: 4 + 1 + 3 bytes.
+    std::size_t checkpointCount = frameCount + 4 + 6 * 8;
 
+    std::size_t Plane(int k) const { return frameCount + 4 + 8 * k; }
     bool IsInACount(std::size_t i) const {
-        return i == gameVersionLength || i == cloudCount ||
+        bool inAPlaneLength = false;
+        for (int k = 0; k < 6; ++k) inAPlaneLength |= i >= Plane(k) && i < Plane(k) + 4;
+        return i == gameVersionLength || i == cloudCount || inAPlaneLength ||
                (i >= frameCount && i < frameCount + 4) ||
                (i >= checkpointCount && i < checkpointCount + 4);
     }
-    std::size_t Frame(int i) const { return frameCount + 4 + 6 * i; }
+    // Byte k of frame i: the time's bytes are planes 0 to 3, the input's 4 and 5.
+    std::size_t FrameByte(int i, int k) const { return Plane(k) + 5 + i; }
     std::size_t Checkpoint(int i) const { return checkpointCount + 4 + 32 * i; }
 };
+
+// A frame's time or input written into the planes that hold its bytes.
+void PutFrameTime(Bytes& file, const SmallRecordLayout& at, int frame, float value) {
+    for (int k = 0; k < 4; ++k) {
+        file[at.FrameByte(frame, k)] = static_cast<unsigned char>(BitsOf(value) >> (8 * k));
+    }
+}
+void PutFrameInput(Bytes& file, const SmallRecordLayout& at, int frame, std::uint16_t value) {
+    for (int k = 0; k < 2; ++k) {
+        file[at.FrameByte(frame, 4 + k)] = static_cast<unsigned char>(value >> (8 * k));
+    }
+}
 
 // --- The format ---------------------------------------------------------------------------
 
@@ -188,8 +207,15 @@ TEST(RunRecordFileTest, TheFileIsLaidOutFieldByFieldLittleEndian) {
     u(500, 4), u(1, 1);
     fingerprint(3, 150, 4.5f, 0.25f);
     f32(1.0f / 60.0f), u(0, 2);
-    u(3, 4), f32(1.0f / 60.0f), u(0x0001, 2), f32(1.0f / 30.0f), u(0x0010, 2), f32(0.25f),
-        u(0x03FF, 2);
+    // Three frames, byte plane by byte plane, each plane one literal of three bytes.
+    u(3, 4);
+    const std::uint64_t frames[] = {BitsOf(1.0f / 60.0f) | (0x0001ull << 32),
+                                    BitsOf(1.0f / 30.0f) | (0x0010ull << 32),
+                                    BitsOf(0.25f) | (0x03FFull << 32)};
+    for (int k = 0; k < 6; ++k) {
+        u(4, 4), u(2, 1);
+        for (std::uint64_t frame : frames) u((frame >> (8 * k)) & 0xFF, 1);
+    }
     u(2, 4), fingerprint(0, 0, 1.0f, 0.0f), fingerprint(2, 10, 3.0f, 1.5f);
     u(ReplayChecksum(expected.data(), expected.size()), 4);
 
@@ -206,6 +232,27 @@ TEST(RunRecordFileTest, ARecordComesBackBitForBit) {
         EXPECT_EQ(decoded.problem, "");
         EXPECT_EQ(decoded.gameVersion, GameVersion());
     }
+}
+
+// Half an hour at 60 frames a second, as a real machine times its frames (a few
+// microseconds either side of 1/60 s) and as a player presses keys (a change every half
+// second or so): the frames come back bit for bit, and the file stays small.
+TEST(RunRecordFileTest, HalfAnHourOfPlayPacksSmallAndComesBackBitForBit) {
+    RunRecord record = SmallRecord();
+    record.frames.clear();
+    std::mt19937 rng(5);
+    std::normal_distribution<float> jitter(0.0f, 20e-6f);
+    std::uint16_t input = 0;
+    for (int i = 0; i < 30 * 60 * 60; ++i) {
+        if (rng() % 30 == 0) input = static_cast<std::uint16_t>(rng() % 0x400);
+        record.frames.push_back({1.0f / 60.0f + jitter(rng), input});
+    }
+    const Bytes file = EncodeRunRecord(record);
+    const DecodedRunRecord decoded = Decode(file);
+    ASSERT_TRUE(decoded.record) << decoded.problem;
+    EXPECT_EQ(Dump(*decoded.record), Dump(record));
+    std::printf("half an hour of frames: %zu bytes\n", file.size());
+    EXPECT_LT(file.size(), 400u * 1024u);
 }
 
 // --- Damaged and forged files ---------------------------------------------------------------
@@ -278,13 +325,16 @@ TEST(RunRecordFileTest, AForgedFileIsRefusedWithWhatIsWrongWithIt) {
         {"the file is cut short", [&](Bytes& f) { PutLittleEndian(f, at.frameCount, 3456000, 4); }},
         {"it says it holds 5 checkpoints for 3 frames",
          [&](Bytes& f) { PutLittleEndian(f, at.checkpointCount, 5, 4); }},
-        {"frame 1 lasts 0.3 s", [&](Bytes& f) { PutFloat(f, at.Frame(1), 0.3f); }},
-        {"frame 1 lasts -0.01 s", [&](Bytes& f) { PutFloat(f, at.Frame(1), -0.01f); }},
-        {"frame 2's time is not a finite number",
-         [&](Bytes& f) { PutFloat(f, at.Frame(2), kNaN); }},
+        {"frame 1 lasts 0.3 s", [&](Bytes& f) { PutFrameTime(f, at, 1, 0.3f); }},
+        {"frame 1 lasts -0.01 s", [&](Bytes& f) { PutFrameTime(f, at, 1, -0.01f); }},
+        {"frame 2's time is not a finite number", [&](Bytes& f) { PutFrameTime(f, at, 2, kNaN); }},
         {"the build frame lasts 0.26 s", [&](Bytes& f) { PutFloat(f, at.buildFrame, 0.26f); }},
         {"frame 0 holds input this game never records",
-         [&](Bytes& f) { PutLittleEndian(f, at.Frame(0) + 4, 0x0401, 2); }},
+         [&](Bytes& f) { PutFrameInput(f, at, 0, 0x0401); }},
+        // Packed byte planes that make more bytes than there are frames, or use the one
+        // header no packing writes.
+        {"its frames are packed wrongly", [&](Bytes& f) { f[at.Plane(2) + 4] = 0x83; }},
+        {"its frames are packed wrongly", [&](Bytes& f) { f[at.Plane(5) + 4] = 0x80; }},
         {"the build frame holds input this game never records",
          [&](Bytes& f) { PutLittleEndian(f, at.buildFrame + 4, 0x8000, 2); }},
         {"cloud 0 has picture 3", [&](Bytes& f) { f[at.cloudPicture] = 3; }},
