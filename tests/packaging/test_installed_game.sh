@@ -2,8 +2,8 @@
 # The installed game, as a player starts it: installed with `cmake --install` into a
 # temporary prefix, started from another folder with a temporary HOME. It reaches the main
 # menu with its pictures and font, plays a run to a best score, keeps that best in
-# $HOME/.local/share/velkora/score.vlk, ends with 0 on ESC, and changes nothing under the
-# prefix.
+# $HOME/.local/share/velkora/score.vlk and the run beside it as last-run.vlkreplay, ends
+# with 0 on ESC, and changes nothing under the prefix.
 # Usage: test_installed_game.sh EXECUTABLE RESOURCES BUILD_DIR
 source "$(dirname "$0")/../e2e/e2e_lib.sh" "$1" "$2"
 source "$(dirname "$0")/../e2e/run_screens.sh"
@@ -61,7 +61,10 @@ done
 value=$(od -An -t d4 "$best" | tr -d ' ')
 [ "$value" -gt 0 ] || fail "the kept best is $value"
 [ "$(stat -c %a "$(dirname "$best")")" = 700 ] || fail "the score folder is not the player's own"
-[ "$(find "$HOME/.local/share" -type f)" = "$best" ] ||
+# The best score and the last run's replay, and nothing else.
+last_run="$(dirname "$best")/last-run.vlkreplay"
+[ "$(head -c 8 "$last_run" 2>/dev/null)" = VLKREPLY ] || fail "no replay of the last run beside the best"
+[ "$(find "$HOME/.local/share" -type f | sort)" = "$(printf '%s\n' "$last_run" "$best" | sort)" ] ||
   fail "other files in the data folder: $(find "$HOME/.local/share" -type f)"
 snapshot >"$e2e_dir/prefix.after"
 diff "$e2e_dir/prefix.before" "$e2e_dir/prefix.after" >&2 || fail "the prefix changed"
