@@ -127,6 +127,17 @@ start_game() {
   xdotool windowfocus --sync "$e2e_window" || fail "could not give the game's window the focus"
 }
 
+# Preloads the test shim (gamepad_shim.c) into the game, to carry out the lines a test
+# appends to the file SCRIPT. The sanitizer build's runtime must come first among
+# preloaded libraries.
+preload_shim() {
+  [ -f "${VELKORA_GAMEPAD_SHIM:-}" ] || fail "no preload shim at '${VELKORA_GAMEPAD_SHIM:-}'"
+  local preload="$VELKORA_GAMEPAD_SHIM" asan_runtime
+  asan_runtime=$(ldd "$e2e_game" | awk '/libasan/ { print $3 }')
+  [ -z "$asan_runtime" ] || preload="$asan_runtime:$preload"
+  e2e_game_env=("LD_PRELOAD=$preload" "VELKORA_PAD_SCRIPT=$1")
+}
+
 # Waits up to $1 seconds (scaled) for the game to end and sets exit_code to its exit
 # status, or to "still running".
 wait_for_exit() {

@@ -8,14 +8,9 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 source "$(dirname "$0")/run_screens.sh"
 
-[ -f "${VELKORA_GAMEPAD_SHIM:-}" ] || fail "no gamepad shim at '${VELKORA_GAMEPAD_SHIM:-}'"
 pad_script="$e2e_dir/pad.txt"
 : >"$pad_script"
-preload="$VELKORA_GAMEPAD_SHIM"
-# The sanitizer build's runtime must come first among preloaded libraries.
-asan_runtime=$(ldd "$e2e_game" | awk '/libasan/ { print $3 }')
-[ -z "$asan_runtime" ] || preload="$asan_runtime:$preload"
-e2e_game_env=("LD_PRELOAD=$preload" "VELKORA_PAD_SCRIPT=$pad_script")
+preload_shim "$pad_script"
 
 # One line to the controller: the shim carries out one line per frame, in order.
 pad() { printf '%s\n' "$*" >>"$pad_script"; }

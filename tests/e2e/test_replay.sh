@@ -8,7 +8,6 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 source "$(dirname "$0")/run_screens.sh"
 
-[ -f "${VELKORA_GAMEPAD_SHIM:-}" ] || fail "no preload shim at '${VELKORA_GAMEPAD_SHIM:-}'"
 replay_file="$e2e_dir/game/resources/last-run.vlkreplay"
 
 # "REPLAY" in orange in the top right corner.
@@ -37,11 +36,25 @@ final_score_shot() {
   sleep "$(scaled 2.5)"
   screenshot "$1"
 }
-# F held until the game-over screen is back without the caption.
-watch_fast_to_the_end() {
+# WHAT (a replay) watched with F held until the game-over screen is back without the
+# caption: it shows the run's own final score, and the log says nothing of the replay
+# going another way. NAME names the screenshots kept.
+watch_fast_to_the_runs_end() {
+  local what="$1" name="$2" shot
   key_down f
-  wait_for_screen 120 "the replay did not end at the run's game-over screen" back_from_replay
+  wait_for_screen 120 "$what did not end at the run's game-over screen" back_from_replay
   key_up f
+  shot=$(final_score_shot "${name}_over")
+  keep_shot "$shot" "${name}_over"
+  final_mask "$shot" "$e2e_dir/$name.png"
+  same_final_score "$e2e_dir/run.png" "$e2e_dir/$name.png" ||
+    fail "$what's game-over screen does not show the run's final score"
+  if grep -q "REPLAY: diverged" "$e2e_log"; then fail "$what went another way than the run"; fi
+}
+quit_with_escape() {
+  hold_key Escape
+  wait_for_exit 10
+  [ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
 }
 
 start_and_begin_play
@@ -55,37 +68,16 @@ echo "the kept replay: $(stat -c %s "$replay_file") bytes"
 hold_key r
 wait_for_screen 5 "R did not start the replay" replay_caption_shows
 keep_shot "$e2e_last_shot" replay_watching
-watch_fast_to_the_end
-replayed=$(final_score_shot replayed_over)
-keep_shot "$replayed" replay_over
-final_mask "$replayed" "$e2e_dir/replayed.png"
-same_final_score "$e2e_dir/run.png" "$e2e_dir/replayed.png" ||
-  fail "the replay's game-over screen does not show the run's final score"
-grep -q "REPLAY: diverged" "$e2e_log" && fail "the replay went another way than the run"
-
-hold_key Escape
-wait_for_exit 10
-[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+watch_fast_to_the_runs_end "the replay" replay
+quit_with_escape
 
 # The kept file, dropped on the menu of the game started again.
 pad_script="$e2e_dir/pad.txt"
 printf 'wait 30\ndrop %s\n' "$replay_file" >"$pad_script"
-preload="$VELKORA_GAMEPAD_SHIM"
-asan_runtime=$(ldd "$e2e_game" | awk '/libasan/ { print $3 }')
-[ -z "$asan_runtime" ] || preload="$asan_runtime:$preload"
-e2e_game_env=("LD_PRELOAD=$preload" "VELKORA_PAD_SCRIPT=$pad_script")
+preload_shim "$pad_script"
 start_game
 wait_for_screen 20 "the dropped replay did not start" replay_caption_shows
 keep_shot "$e2e_last_shot" replay_dropped
-watch_fast_to_the_end
-dropped=$(final_score_shot dropped_over)
-keep_shot "$dropped" replay_dropped_over
-final_mask "$dropped" "$e2e_dir/dropped.png"
-same_final_score "$e2e_dir/run.png" "$e2e_dir/dropped.png" ||
-  fail "the dropped replay's game-over screen does not show the run's final score"
-grep -q "REPLAY: diverged" "$e2e_log" && fail "the dropped replay went another way than the run"
-
-hold_key Escape
-wait_for_exit 10
-[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+watch_fast_to_the_runs_end "the dropped replay" dropped
+quit_with_escape
 pass
