@@ -8,29 +8,11 @@
 #include <vector>
 
 #include "FakeRaylib.hpp"
+#include "InputFlags.hpp"
 #include "input/PlayerInput.hpp"
 #include "input/ScreenFit.hpp"
 
 namespace {
-
-// A frame's record written as letters, one per set flag: W S A D (flight), F fire held,
-// f fire released, R flare held, C confirm, T start, P pointer pressed, H pointer held,
-// p pause, m mute, X fullscreen, r replay, > fast replay.
-std::string Flags(const PlayerInput& input) {
-    std::string flags;
-    const std::pair<bool, char> all[] = {
-        {input.speedUp, 'W'},         {input.slowDown, 'S'},          {input.turnLeft, 'A'},
-        {input.turnRight, 'D'},       {input.fireHeld, 'F'},          {input.fireReleased, 'f'},
-        {input.flareHeld, 'R'},       {input.confirmPressed, 'C'},    {input.startPressed, 'T'},
-        {input.pointerPressed, 'P'},  {input.pointerHeld, 'H'},       {input.pausePressed, 'p'},
-        {input.mutePressed, 'm'},     {input.fullscreenPressed, 'X'}, {input.replayPressed, 'r'},
-        {input.fastForwardHeld, '>'},
-    };
-    for (const auto& [set, letter] : all) {
-        if (set) flags += letter;
-    }
-    return flags;
-}
 
 TEST(PlayerInputTest, KeysAndButtonsMapToWhatThePlayerAsksFor) {
     struct Case {
