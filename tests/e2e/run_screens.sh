@@ -65,6 +65,22 @@ sky_again() { [ "$(region_mean "$1" "1280x60+0+0" b)" -gt 195 ]; }
 # It grows as the missile closes in; from about 2000 world units it covers this many pixels.
 missile_marker_shows() { [ "$(count_in_box "$1" "$field" 95 100 95 100 75 87)" -gt 40 ]; }
 
+# Letters of mask $1 farther than one pixel from any letter of mask $2: zero for the same
+# line drawn twice (edges blend with whatever drifts behind), hundreds for another number.
+pixels_beyond() {
+  convert "$1" \( "$2" -morphology Dilate Square:1 -negate \) -compose multiply -composite \
+    -format '%[fx:int(mean * w * h + 0.5)]\n' info:
+}
+# same_line WHAT MASK1 MASK2: the two black-and-white masks of a line of text show the same
+# text; says how far apart they are.
+same_line() {
+  local only_first only_second
+  only_first=$(pixels_beyond "$2" "$3")
+  only_second=$(pixels_beyond "$3" "$2")
+  echo "$1: $only_first and $only_second pixels drawn in one but not the other"
+  [ "$only_first" -lt 20 ] && [ "$only_second" -lt 20 ]
+}
+
 # From the start of the game to play, as a player gets there: "START GAME", the intro up to
 # the control picture with the third message, then ENTER. INTRO_SHOT, when given, names the
 # screenshot of the control picture kept for people to look at.

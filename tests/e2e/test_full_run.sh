@@ -24,12 +24,6 @@ game_over_keeping_a_marker() {
 best_mask() {
   convert "$1" -crop "$best_band" +repage -channel G -separate +channel -threshold 35% -negate "$2"
 }
-# Text pixels of mask $1 farther than one pixel from any text pixel of mask $2: zero for the
-# same line drawn twice (edges blend with whatever drifts behind), hundreds for another number.
-pixels_beyond() {
-  convert "$1" \( "$2" -morphology Dilate Square:1 -negate \) -compose multiply -composite \
-    -format '%[fx:int(mean * w * h + 0.5)]\n' info:
-}
 # The kept best score as a signed little-endian 32-bit number.
 file_score() { od -An -t d4 --endian=little "$score_file" | tr -d ' '; }
 
@@ -116,10 +110,7 @@ if new_best_headline "$second_over"; then
 else
   [ "$(file_score)" = "$best" ] || fail "the kept best score changed without a new best"
   best_mask "$second_over" "$e2e_dir/best2.png"
-  only_first=$(pixels_beyond "$e2e_dir/best1.png" "$e2e_dir/best2.png")
-  only_second=$(pixels_beyond "$e2e_dir/best2.png" "$e2e_dir/best1.png")
-  echo "best-score lines: $only_first and $only_second pixels drawn in one but not the other"
-  [ "$only_first" -lt 20 ] && [ "$only_second" -lt 20 ] ||
+  same_line "best-score lines" "$e2e_dir/best1.png" "$e2e_dir/best2.png" ||
     fail "the best score read back from the file is not the one shown before"
 fi
 

@@ -17,19 +17,6 @@ back_from_replay() { game_over_shows "$1" && ! replay_caption_shows "$1"; }
 final_mask() {
   convert "$1" -crop "$final_band" +repage -fx "r > 0.75 && g > 0.35 && g <= 0.65 && b <= 0.5" "$2"
 }
-# Letters of mask $1 farther than one pixel from any letter of mask $2: zero for the same
-# line drawn twice (edges blend with whatever drifts behind), hundreds for another number.
-pixels_beyond() {
-  convert "$1" \( "$2" -morphology Dilate Square:1 -negate \) -compose multiply -composite \
-    -format '%[fx:int(mean * w * h + 0.5)]\n' info:
-}
-same_final_score() {
-  local only_first only_second
-  only_first=$(pixels_beyond "$1" "$2")
-  only_second=$(pixels_beyond "$2" "$1")
-  echo "final-score lines: $only_first and $only_second pixels drawn in one but not the other"
-  [ "$only_first" -lt 20 ] && [ "$only_second" -lt 20 ]
-}
 # After the count-up (two seconds) and the headline, the final score stands.
 final_score_shot() {
   wait_for_screen 8 "the game-over headline did not show" any_headline
@@ -47,7 +34,7 @@ watch_fast_to_the_runs_end() {
   shot=$(final_score_shot "${name}_over")
   keep_shot "$shot" "${name}_over"
   final_mask "$shot" "$e2e_dir/$name.png"
-  same_final_score "$e2e_dir/run.png" "$e2e_dir/$name.png" ||
+  same_line "final-score lines" "$e2e_dir/run.png" "$e2e_dir/$name.png" ||
     fail "$what's game-over screen does not show the run's final score"
   if grep -q "REPLAY: diverged" "$e2e_log"; then fail "$what went another way than the run"; fi
 }
