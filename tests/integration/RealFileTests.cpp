@@ -1,21 +1,26 @@
 // raylib's file functions on a real disk, without a window: the table of file results our
 // fake raylib must give, run here against the real raylib in a temporary folder; the
-// in-memory double of the real-window tests; and the kept best score when something
-// other than a file stands where it belongs.
+// in-memory double of the real-window tests; and the kept best score and last run when
+// something other than a file stands where they belong, or beside them, or when two
+// copies of the game save at once.
 #include <gtest/gtest.h>
 #include <raylib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "FileResultContract.hpp"
 #include "SavedFilesInMemory.hpp"
-#include "gameplay/HighScore.hpp"
+#include "replay/RunRecordFile.hpp"
+#include "storage/HighScore.hpp"
 
 namespace {
 
@@ -82,6 +87,16 @@ private:
 class RealFiles : public ::testing::Test {
 protected:
     void SetUp() override { SetTraceLogLevel(LOG_WARNING); }
+
+    // The names in resources/: a save leaves no temporary file there.
+    std::set<std::string> InResources() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp.root / "resources")) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
     TemporaryFolder temp;
     FilesOnDisk disk{temp.root / "resources"};
 };
@@ -135,19 +150,72 @@ TEST_F(RealFiles, AFolderInPlaceOfTheScoreFileSurvivesASave) {
     ASSERT_TRUE(fs::is_directory(folder));
     std::ifstream notes(folder / "notes.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "a player's own file");
-    EXPECT_FALSE(fs::exists(temp.root / GetBestScoreLocation().tempPath));
+    EXPECT_EQ(InResources(), std::set<std::string>{"score.vlk"});
 
     // A later run reads nothing from it, and still leaves it alone.
     EXPECT_EQ(ReadBestScore().value, 0);
     EXPECT_FALSE(UpdateBestScore(200).saved);
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
 
-    // Even a save made regardless writes only the temporary file, cannot move it over the
+    // Even a save made regardless writes only its temporary file, cannot move it over the
     // folder, and takes the temporary file away again.
     EXPECT_FALSE(SaveBestScore(300));
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
-    EXPECT_FALSE(fs::exists(temp.root / GetBestScoreLocation().tempPath));
+    EXPECT_EQ(InResources(), std::set<std::string>{"score.vlk"});
+}
+
+// Older versions of the game saved through a temporary file of one fixed name; a file or
+// folder of that name left beside the kept one (a crash, a copy of the game still saving)
+// stops neither the best score nor the last run from being kept.
+TEST_F(RealFiles, AFolderOfTheOldTemporaryNameStopsNoSave) {
+    const std::set<std::string> left = {"score.vlk.tmp", "last-run.vlkreplay.tmp"};
+    for (const std::string& name : left) {
+        fs::create_directory(temp.root / "resources" / name);
+        std::ofstream(temp.root / "resources" / name / "notes.txt") << "a player's own file";
+    }
+
+    EXPECT_TRUE(UpdateBestScore(120).saved);
+    EXPECT_EQ(ReadBestScore().value, 120);
+    ASSERT_TRUE(SaveLastRun(RunRecord{}));
+    EXPECT_TRUE(LoadRunRecord(LastRunPath()).record);
+
+    std::set<std::string> expected = left;
+    expected.insert({"score.vlk", "last-run.vlkreplay"});
+    EXPECT_EQ(InResources(), expected);
+    for (const std::string& name : left) {
+        EXPECT_TRUE(fs::exists(temp.root / "resources" / name / "notes.txt")) << name;
+    }
+}
+
+// Two copies of the game ending runs at the same moment: every save of each succeeds, as
+// each writes a temporary file of its own that the other never takes away, and the kept
+// best is always one a copy saved, whole.
+TEST_F(RealFiles, TwoCopiesOfTheGameSavingAtOnceBothKeepTheirBest) {
+    constexpr int kFirstOfThisCopy = 1000000;
+    constexpr int kFirstOfTheOther = 2000000;
+    constexpr auto kSaving = std::chrono::milliseconds(600);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    const int first = other == 0 ? kFirstOfTheOther : kFirstOfThisCopy;
+    const auto until = std::chrono::steady_clock::now() + kSaving;
+    int saves = 0;
+    int failed = 0;
+    for (; std::chrono::steady_clock::now() < until; ++saves) {
+        if (!SaveBestScore(first + saves)) ++failed;
+    }
+    if (other == 0) _exit(failed == 0 ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+
+    EXPECT_GT(saves, 1);
+    EXPECT_EQ(failed, 0) << "of " << saves << " saves of this copy";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saves of the other copy failed";
+    const int kept = ReadBestScore().value;
+    EXPECT_TRUE((kept >= kFirstOfThisCopy && kept < kFirstOfThisCopy + saves) ||
+                (kept >= kFirstOfTheOther && kept < kFirstOfTheOther + 1000000))
+        << kept;
+    EXPECT_EQ(InResources(), std::set<std::string>{"score.vlk"});
 }
 
 // The best score kept on disk by one run is what the next run reads.
@@ -156,7 +224,7 @@ TEST_F(RealFiles, ABestScoreSavedOnDiskIsReadBack) {
     EXPECT_EQ(disk.FileBytes("score.vlk"), (contract::Bytes{0xD2, 0x04, 0, 0}));
     EXPECT_EQ(ReadBestScore().value, 1234);
     EXPECT_FALSE(UpdateBestScore(1000).isNewHighScore);
-    EXPECT_FALSE(fs::exists(temp.root / GetBestScoreLocation().tempPath));
+    EXPECT_EQ(InResources(), std::set<std::string>{"score.vlk"});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "storage/SavedFile.hpp"
+
 namespace {
 
 // raylib's callbacks are plain function pointers, so the files live here.
@@ -57,17 +59,26 @@ bool SaveToMemory(const char* fileName, void* data, int dataSize) {
     return true;
 }
 
+// The game's own save (the best score, the last run), whole, as on a disk.
+bool SaveWholeToMemory(const std::string& path, const unsigned char* bytes, std::size_t size,
+                       std::string* /*problem*/) {
+    savedFiles[path] = FileBytes(bytes, bytes + size);
+    return true;
+}
+
 }  // namespace
 
 SavedFilesInMemory::SavedFilesInMemory() {
     savedFiles.clear();
     SetLoadFileDataCallback(LoadFromMemoryOrDisk);
     SetSaveFileDataCallback(SaveToMemory);
+    SetSaveFileCallback(SaveWholeToMemory);
 }
 
 SavedFilesInMemory::~SavedFilesInMemory() {
     SetLoadFileDataCallback(nullptr);
     SetSaveFileDataCallback(nullptr);
+    SetSaveFileCallback(nullptr);
     savedFiles.clear();
 }
 

@@ -1,6 +1,6 @@
-// Keeps every file the game saves through raylib in memory while a real-window test runs,
-// so the build's own resources/score.vlk is never written. Files the game loads come from
-// the saved ones first, then from disk.
+// Keeps every file the game saves (its own saves and raylib's SaveFileData) in memory while
+// a real-window test runs, so the build's own resources/score.vlk is never written. Files the game
+// loads come from the saved ones first, then from disk.
 #pragma once
 
 #include <map>
@@ -9,7 +9,8 @@
 
 using FileBytes = std::vector<unsigned char>;
 
-// Installs raylib's file-data callbacks for its lifetime; one at a time.
+// Installs raylib's file-data callbacks and the game's save callback for its lifetime; one
+// at a time.
 class SavedFilesInMemory {
 public:
     SavedFilesInMemory();

@@ -1,7 +1,8 @@
 // Where the game runs from and keeps its best score: beside the executable in a build tree
 // or a portable copy, in the player's data folder when installed, and what every bad
 // XDG_DATA_HOME or HOME leads to. A best score that cannot be kept is shown but not saved,
-// with the reason in the log, and nothing else is touched.
+// with the reason in the log, and nothing else is touched; the game's own installed files
+// are never a place for it, while the rest of the install prefix may be the player's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +14,9 @@
 #include <vector>
 
 #include "FakeRaylib.hpp"
-#include "gameplay/GameFolders.hpp"
-#include "gameplay/HighScore.hpp"
+#include "storage/GameFolders.hpp"
+#include "storage/HighScore.hpp"
+#include "storage/SavedFile.hpp"
 
 namespace {
 
@@ -23,7 +25,6 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr const char* kExe = "/opt/velkora/games/";
 constexpr const char* kData = "/opt/velkora/share/games/velkora/";
-constexpr const char* kPrefix = "/opt/velkora";
 constexpr std::size_t kLongestPath = 4095;
 
 StartupFacts Installed(std::optional<std::string> xdg, std::optional<std::string> home) {
@@ -31,15 +32,31 @@ StartupFacts Installed(std::optional<std::string> xdg, std::optional<std::string
     facts.executableFolder = kExe;
     facts.installedGameFolder = kData;
     facts.installedResourcesFound = true;
-    facts.installPrefix = kPrefix;
+    facts.executablePath = std::string(kExe) + "velkora";
+    facts.privateLibraryFolder = "/opt/velkora/lib/velkora";
     facts.xdgDataHome = std::move(xdg);
     facts.home = std::move(home);
     return facts;
 }
 
-// An XDG_DATA_HOME whose score path ("<it>/velkora/score.vlk.tmp") has exactly `bytes` bytes.
+// `cmake --install --prefix ~/.local`, the install of a player without root: the data
+// folder ~/.local/share/velkora sits under the prefix, beside the game's own files.
+StartupFacts PerUserInstall(std::optional<std::string> xdg) {
+    StartupFacts facts;
+    facts.executableFolder = "/home/p/.local/games/";
+    facts.executablePath = "/home/p/.local/games/velkora";
+    facts.installedGameFolder = "/home/p/.local/share/games/velkora/";
+    facts.installedResourcesFound = true;
+    facts.privateLibraryFolder = "/home/p/.local/lib/velkora";
+    facts.xdgDataHome = std::move(xdg);
+    facts.home = "/home/p";
+    return facts;
+}
+
+// An XDG_DATA_HOME whose longest save path (the best score's temporary file) has exactly
+// `bytes` bytes.
 std::string DataHomeForTempPathOf(std::size_t bytes) {
-    const std::string tail = "/velkora/score.vlk.tmp";
+    const std::string tail = TemporaryFilePattern("/velkora/score.vlk");
     return "/" + std::string(bytes - tail.size() - 1, 'x');
 }
 
@@ -92,12 +109,33 @@ TEST(GameFolders, EachStartChoosesItsGameFolderAndItsScoreFile) {
         {"the longest path the system opens", Installed(atLimit, "/home/p"), kData, true,
          atLimit + "/velkora/score.vlk", ""},
         {"one byte longer", Installed(overLimit, "/home/p"), kData, true, "", "longer"},
-        {"XDG_DATA_HOME inside the installation", Installed("/opt/velkora/share", "/home/p"), kData,
-         true, "", "inside the game's installation"},
-        {"HOME inside the installation", Installed(std::nullopt, "/opt/velkora/root"), kData, true,
-         "", "inside the game's installation"},
-        {"a sibling of the installation is not inside it", Installed("/opt/velkora2", "/home/p"),
-         kData, true, "/opt/velkora2/velkora/score.vlk", ""},
+        {"per-user install", PerUserInstall(std::nullopt), "/home/p/.local/share/games/velkora/",
+         true, "/home/p/.local/share/velkora/score.vlk", ""},
+        {"per-user install, XDG_DATA_HOME its default", PerUserInstall("/home/p/.local/share/"),
+         "/home/p/.local/share/games/velkora/", true, "/home/p/.local/share/velkora/score.vlk", ""},
+        {"XDG_DATA_HOME the prefix's share, beside the game's data",
+         Installed("/opt/velkora/share", "/home/p"), kData, true,
+         "/opt/velkora/share/velkora/score.vlk", ""},
+        {"HOME under the prefix", Installed(std::nullopt, "/opt/velkora/root"), kData, true,
+         "/opt/velkora/root/.local/share/velkora/score.vlk", ""},
+        {"the data folder is the installed game's",
+         Installed("/opt/velkora/share/games", "/home/p"), kData, true, "",
+         "inside the game's installed files (/opt/velkora/share/games/velkora)"},
+        {"XDG_DATA_HOME inside the installed game's folder",
+         Installed("/opt/velkora/share/games/velkora/resources", "/home/p"), kData, true, "",
+         "inside the game's installed files"},
+        {"per-user install, XDG_DATA_HOME inside the game's data",
+         PerUserInstall("/home/p/.local/share/games/velkora"),
+         "/home/p/.local/share/games/velkora/", true, "",
+         "inside the game's installed files (/home/p/.local/share/games/velkora)"},
+        {"the data folder is the executable", Installed("/opt/velkora/games", "/home/p"), kData,
+         true, "", "inside the game's installed files (/opt/velkora/games/velkora)"},
+        {"XDG_DATA_HOME inside the private library folder",
+         Installed("/opt/velkora/lib/velkora", "/home/p"), kData, true, "",
+         "inside the game's installed files (/opt/velkora/lib/velkora)"},
+        {"a sibling of the game's data is not inside it",
+         Installed("/opt/velkora/share/games/velkora2", "/home/p"), kData, true,
+         "/opt/velkora/share/games/velkora2/velkora/score.vlk", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +145,6 @@ TEST(GameFolders, EachStartChoosesItsGameFolderAndItsScoreFile) {
         EXPECT_EQ(folders.score.Usable(), !c.scorePath.empty()) << folders.score.problem;
         if (folders.score.Usable()) {
             EXPECT_EQ(folders.score.path, c.scorePath);
-            EXPECT_EQ(folders.score.tempPath, c.scorePath + ".tmp");
         } else {
             EXPECT_NE(folders.score.problem.find(c.problemMentions), std::string::npos)
                 << folders.score.problem;

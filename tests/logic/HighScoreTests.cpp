@@ -3,6 +3,7 @@
 // or a crash in the middle of a save never costs the best score already kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -16,14 +17,16 @@
 #include <vector>
 
 #include "FakeRaylib.hpp"
-#include "gameplay/HighScore.hpp"
+#include "SavesOnTheFakeDisk.hpp"
+#include "storage/HighScore.hpp"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
 const std::string kKept = GetBestScoreLocation().path;
-const std::string kTemp = GetBestScoreLocation().tempPath;
+// A temporary file of an earlier save, beside the kept one.
+const std::string kOldTemp = "resources/.score.vlk.a1B2c3";
 
 // raylib reads an empty file as it reads one it cannot open, so the game asks the file
 // system itself which of the two it has. The kept file is therefore put on a real disk
@@ -59,6 +62,19 @@ protected:
         const auto it = fake::state().files.find(path);
         if (it == fake::state().files.end()) return std::nullopt;
         return it->second;
+    }
+
+    // What the disk holds beside the kept file: temporary files left behind.
+    static std::set<std::string> Beside() {
+        std::set<std::string> paths;
+        for (const auto& [path, bytes] : fake::state().files) {
+            if (path != kKept) paths.insert(path);
+        }
+        return paths;
+    }
+
+    static bool StartsWith(const std::string& text, const std::string& start) {
+        return text.rfind(start, 0) == 0;
     }
 
     std::filesystem::path startedIn;
@@ -104,11 +120,11 @@ TEST_F(HighScoreTest, GameOverComparesWithTheKeptBestAndKeepsTheBetterOne) {
         EXPECT_EQ(update.isNewHighScore, c.isNewHighScore);
         EXPECT_EQ(update.saved, c.isNewHighScore);
         EXPECT_EQ(OnDisk(kKept), c.after);
-        EXPECT_EQ(OnDisk(kTemp), std::nullopt) << "no temporary file is left behind";
-        // The kept file is never written in place: only the temporary file is, then renamed.
-        const std::vector<std::string> expectedWrites =
-            c.isNewHighScore ? std::vector<std::string>{kTemp} : std::vector<std::string>{};
-        EXPECT_EQ(fake::state().writeLog, expectedWrites);
+        EXPECT_EQ(Beside(), std::set<std::string>{}) << "no temporary file is left behind";
+        // The kept file is never written in place: only a temporary file is, then renamed.
+        const std::vector<std::string>& writes = fake::state().writeLog;
+        EXPECT_EQ(writes.size(), c.isNewHighScore ? 1u : 0u);
+        for (const std::string& written : writes) EXPECT_NE(written, kKept);
     }
 }
 
@@ -118,7 +134,7 @@ TEST_F(HighScoreTest, AFailedWriteOrRenameKeepsTheOldBestAndLogsAWarning) {
         SCOPED_TRACE(writeFails ? "write fails" : "rename fails");
         fake::Reset();
         Keep(Bytes{0xF4, 0x01, 0, 0});
-        failing->insert(writeFails ? kTemp : kKept);
+        failing->insert(writeFails ? TemporaryFileOfTheNextSave(kKept) : kKept);
 
         const BestScoreUpdate update = UpdateBestScore(900);
 
@@ -127,7 +143,7 @@ TEST_F(HighScoreTest, AFailedWriteOrRenameKeepsTheOldBestAndLogsAWarning) {
         EXPECT_TRUE(update.isNewHighScore);
         EXPECT_FALSE(update.saved);
         EXPECT_EQ(OnDisk(kKept), (Bytes{0xF4, 0x01, 0, 0}));
-        EXPECT_EQ(OnDisk(kTemp), std::nullopt);
+        EXPECT_EQ(Beside(), std::set<std::string>{});
         EXPECT_EQ(fake::state().warnings.size(), 1u);
     }
 }
@@ -259,7 +275,7 @@ TEST_F(HighScoreTest, EveryKeptFileOfUpTo16BytesReadsSafelyAndLeadsToTheRightBes
             EXPECT_EQ(update.isNewHighScore, beaten);
             EXPECT_EQ(update.saved, written);
             EXPECT_EQ(OnDisk(kKept), written ? ExpectedBytesOf(score) : file.bytes);
-            EXPECT_EQ(OnDisk(kTemp), std::nullopt);
+            EXPECT_EQ(Beside(), std::set<std::string>{});
             // One failing file says enough; the trace above names it for replay.
             if (HasFailure()) return;
         }
@@ -277,21 +293,25 @@ struct DiskBeforeASave {
 // A save is interrupted at each of its file operations in turn (a write cut after none to
 // all of its bytes, a rename not yet done) until it runs through. After each crash the
 // game starts again: the best it reads is the old one or the new one, and its next save
-// still works, whatever an earlier crash left beside the kept file.
+// still works, whatever an earlier crash left beside the kept file (a crash may leave its
+// temporary file; the next save writes one of its own and leaves none).
 TEST_F(HighScoreTest, ACrashAnywhereInASaveLeavesTheOldBestOrTheNewAndTheNextSaveWorks) {
     const Bytes kept500 = {0xF4, 0x01, 0, 0};
     const std::vector<DiskBeforeASave> disks = {
         {"no file yet", {}, 0},
         {"a kept best of 500", {{kKept, kept500}}, 500},
         {"a whole temporary file left by an earlier crash",
-         {{kKept, kept500}, {kTemp, Bytes{0x0F, 0x27, 0, 0}}},
+         {{kKept, kept500}, {kOldTemp, Bytes{0x0F, 0x27, 0, 0}}},
          500},
         {"a cut temporary file left by an earlier crash",
-         {{kKept, kept500}, {kTemp, Bytes{0x0F, 0x27}}},
+         {{kKept, kept500}, {kOldTemp, Bytes{0x0F, 0x27}}},
          500},
         {"only a temporary file, left by a crash in the first save",
-         {{kTemp, Bytes{0x0F, 0x27, 0, 0}}},
+         {{kOldTemp, Bytes{0x0F, 0x27, 0, 0}}},
          0},
+        {"a file of the old fixed temporary name",
+         {{kKept, kept500}, {"resources/score.vlk.tmp", Bytes{0x0F, 0x27, 0, 0}}},
+         500},
         {"a kept file of the wrong length", {{kKept, Bytes{0xE8, 0x03, 0, 0, 0, 0}}}, 0},
     };
     constexpr int kNewBest = 510;
@@ -323,16 +343,27 @@ TEST_F(HighScoreTest, ACrashAnywhereInASaveLeavesTheOldBestOrTheNewAndTheNextSav
                     << "read " << restarted.value << ", kept file "
                     << (OnDisk(kKept) ? Hex(*OnDisk(kKept)) : "(none)");
 
+                const std::set<std::string> leftByTheCrash = Beside();
                 const BestScoreUpdate next = UpdateBestScore(kNextBest);
                 EXPECT_TRUE(next.saved);
                 EXPECT_EQ(ReadBestScore().value, kNextBest);
-                EXPECT_EQ(OnDisk(kTemp), std::nullopt);
+                EXPECT_EQ(Beside(), leftByTheCrash);
             }
         }
         SCOPED_TRACE(disk.name);
         // The interesting crashes did happen: halfway through the write, and before the rename.
-        EXPECT_EQ(crashedOn.count("SaveFileData " + kTemp), 1u);
-        EXPECT_EQ(crashedOn.count("FileRename " + kTemp + " " + kKept), 1u);
+        const std::string temporary = "resources/.score.vlk.";
+        EXPECT_EQ(std::count_if(crashedOn.begin(), crashedOn.end(),
+                                [&](const std::string& operation) {
+                                    return StartsWith(operation, "SaveFileData " + temporary);
+                                }),
+                  5)
+            << "a crash after each of 0 to 4 bytes written";
+        EXPECT_EQ(std::count_if(crashedOn.begin(), crashedOn.end(),
+                                [&](const std::string& operation) {
+                                    return StartsWith(operation, "FileRename " + temporary);
+                                }),
+                  5);
     }
 }
 

@@ -1,15 +1,25 @@
 # shellcheck shell=bash source-path=SCRIPTDIR
 # The installed game, as a player starts it: installed with `cmake --install` into a
-# temporary prefix, started from another folder with a temporary HOME. It reaches the main
-# menu with its pictures and font, plays a run to a best score, keeps that best in
-# $HOME/.local/share/velkora/score.vlk and the run beside it as last-run.vlkreplay, ends
-# with 0 on ESC, and changes nothing under the prefix.
-# Usage: test_installed_game.sh EXECUTABLE RESOURCES BUILD_DIR
+# temporary prefix (or, per user, into $HOME/.local as a player without root does), started
+# from another folder with a temporary HOME. It reaches the main menu with its pictures and
+# font, plays a run to a best score, keeps that best in $HOME/.local/share/velkora/score.vlk
+# and the run beside it as last-run.vlkreplay, ends with 0 on ESC, and changes nothing
+# else: not the game's installed files, nor anything else under the prefix.
+# Usage: test_installed_game.sh EXECUTABLE RESOURCES BUILD_DIR [per-user]
 source "$(dirname "$0")/../e2e/e2e_lib.sh" "$1" "$2"
 source "$(dirname "$0")/../e2e/run_screens.sh"
 build="$3"
 
-prefix="$e2e_dir/prefix"
+export HOME="$e2e_dir/home"
+mkdir -p "$HOME"
+unset XDG_DATA_HOME
+data="$HOME/.local/share/velkora"
+best="$data/score.vlk"
+if [ "${4:-}" = per-user ]; then
+  prefix="$HOME/.local"
+else
+  prefix="$e2e_dir/prefix"
+fi
 cmake --install "$build" --prefix "$prefix" >"$e2e_dir/install.log" 2>&1 ||
   { cat "$e2e_dir/install.log" >&2; fail "cmake --install failed"; }
 e2e_game="$prefix/games/velkora"
@@ -17,16 +27,17 @@ e2e_game="$prefix/games/velkora"
 [ ! -e "$prefix/share/games/velkora/resources/score.vlk" ] || fail "a best-score file was installed"
 if ldd "$e2e_game" | grep -q 'not found'; then fail "the installed game misses libraries"; fi
 
+# Every entry under a folder but the data folder: its type, mode and, for a file, size,
+# time and checksum. A folder's time changes with its entries, which the listing shows.
 snapshot() {
-  (cd "$prefix" && find . -printf '%p %y %m %s %T@\n' | sort &&
-    find . -type f -exec md5sum {} + | sort)
+  [ -d "$1" ] || return 0
+  local skip="./${data#"$1"/}"
+  (cd "$1" && { find . -mindepth 1 -path "$skip" -prune -o -type d -printf '%p %y %m\n' &&
+    find . -mindepth 1 -path "$skip" -prune -o ! -type d -printf '%p %y %m %s %T@\n' &&
+    find . -mindepth 1 -path "$skip" -prune -o -type f -exec md5sum {} +; } | sort)
 }
-snapshot >"$e2e_dir/prefix.before"
-
-export HOME="$e2e_dir/home"
-mkdir -p "$HOME"
-unset XDG_DATA_HOME
-best="$HOME/.local/share/velkora/score.vlk"
+snapshot "$prefix" >"$e2e_dir/prefix.before"
+snapshot "$HOME/.local/share" >"$e2e_dir/share.before"
 
 # One run: circle left and fire until a missile runs out of fuel (10 points), then slow
 # and straight until the missiles catch the fighter; ESC ends the game. Sets new_best when
@@ -56,7 +67,7 @@ for attempt in 1 2 3; do
 done
 [ "$new_best" = yes ] || fail "three runs showed no new best"
 
-[ -f "$best" ] || fail "no best score under HOME: $(find "$HOME" 2>/dev/null)"
+[ -f "$best" ] || fail "no best score in $data: $(find "$HOME" 2>/dev/null)"
 [ "$(stat -c %s "$best")" = 4 ] || fail "the kept best is not 4 bytes"
 value=$(od -An -t d4 "$best" | tr -d ' ')
 [ "$value" -gt 0 ] || fail "the kept best is $value"
@@ -64,9 +75,12 @@ value=$(od -An -t d4 "$best" | tr -d ' ')
 # The best score and the last run's replay, and nothing else.
 last_run="$(dirname "$best")/last-run.vlkreplay"
 [ "$(head -c 8 "$last_run" 2>/dev/null)" = VLKREPLY ] || fail "no replay of the last run beside the best"
-[ "$(find "$HOME/.local/share" -type f | sort)" = "$(printf '%s\n' "$last_run" "$best" | sort)" ] ||
-  fail "other files in the data folder: $(find "$HOME/.local/share" -type f)"
-snapshot >"$e2e_dir/prefix.after"
+[ "$(find "$data" ! -type d | sort)" = "$(printf '%s\n' "$last_run" "$best" | sort)" ] ||
+  fail "other files in the data folder: $(find "$data" ! -type d)"
+snapshot "$prefix" >"$e2e_dir/prefix.after"
 diff "$e2e_dir/prefix.before" "$e2e_dir/prefix.after" >&2 || fail "the prefix changed"
-echo "best score $value kept in \$HOME/.local/share/velkora/score.vlk"
+snapshot "$HOME/.local/share" >"$e2e_dir/share.after"
+diff "$e2e_dir/share.before" "$e2e_dir/share.after" >&2 ||
+  fail "\$HOME/.local/share changed outside the data folder"
+echo "best score $value kept in \$HOME/.local/share/velkora/score.vlk (prefix $prefix)"
 pass

@@ -2,16 +2,16 @@
 // where the best score is kept. Beside the executable (a build tree or a portable copy)
 // the best score lives in resources/ as always; an installed game keeps it in the
 // player's data folder ($XDG_DATA_HOME/velkora, else ~/.local/share/velkora) and never
-// writes under the installation.
+// writes into its own installed files. A per-user install (prefix ~/.local) has its data
+// folder under the prefix, beside those files, and keeps its best score there as usual.
 #pragma once
 
 #include <optional>
 #include <string>
 
 struct ScoreLocation {
-    std::string path;      // the best-score file
-    std::string tempPath;  // a new best is written here first, then renamed over `path`
-    std::string folder;    // made (with its parents) before a save; empty: nothing to make
+    std::string path;    // the best-score file
+    std::string folder;  // made (with its parents) before a save; empty: nothing to make
     // Why the best score cannot be kept anywhere (no usable home); empty when it can.
     std::string problem;
 
@@ -24,7 +24,10 @@ struct StartupFacts {
     bool resourcesBesideExecutable = false;  // <executableFolder>/resources is a folder
     std::string installedGameFolder;         // where an install keeps resources/
     bool installedResourcesFound = false;    // <installedGameFolder>/resources is a folder
-    std::string installPrefix;               // the installation's root; never written to
+    // The installation's own files, never written to: the executable, and the folder of
+    // the game's private copy of raylib (installedGameFolder is the third).
+    std::string executablePath;
+    std::string privateLibraryFolder;
     std::optional<std::string> xdgDataHome;  // none: the variable is unset
     std::optional<std::string> home;
 };

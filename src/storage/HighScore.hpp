@@ -1,11 +1,13 @@
 // The best score, the one thing the game keeps after it ends: "resources/score.vlk" beside
 // the executable, or the player's data folder for an installed game (GameFolders.hpp),
 // exactly four bytes holding a signed 32-bit little-endian integer. A file of any other length
-// counts as absent, an empty one too. A new best is written beside the file and renamed over it, so
-// a failed or interrupted save never costs the best score already kept.
+// counts as absent, an empty one too. A new best is saved whole or not at all (SavedFile.hpp),
+// so a failed or interrupted save never costs the best score already kept.
 #pragma once
 
-#include "gameplay/GameFolders.hpp"
+#include <cstddef>
+
+#include "storage/GameFolders.hpp"
 
 // Where the best score is kept, chosen once at start-up; until then resources/score.vlk.
 void SetBestScoreLocation(const ScoreLocation& location);
@@ -18,11 +20,15 @@ struct BestScoreRead {
     bool readable = true;
 };
 
+// The best score a kept file's bytes hold: exactly four bytes, little-endian; bytes of any
+// other length hold none (0). Never reads outside bytes[0, size).
+int DecodeBestScore(const unsigned char* bytes, std::size_t size);
+
 // Reads the kept best score.
 BestScoreRead ReadBestScore();
 
-// Writes `score` as the new best: four bytes to the temporary file, then renamed over the
-// kept one. On failure logs a warning, leaves the kept file as it was and returns false.
+// Writes `score` as the new best, four bytes saved whole over the kept file (making its
+// folder first). On failure logs a warning, leaves the kept file as it was and returns false.
 bool SaveBestScore(int score);
 
 struct BestScoreUpdate {

@@ -1,4 +1,4 @@
-#include "gameplay/HighScore.hpp"
+#include "storage/HighScore.hpp"
 
 #include <raylib.h>
 
@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "storage/SavedFile.hpp"
 
 namespace {
 
@@ -17,9 +19,6 @@ ScoreLocation& CurrentLocation() {
 }
 const char* KeptPath() {
     return CurrentLocation().path.c_str();
-}
-const char* TempPath() {
-    return CurrentLocation().tempPath.c_str();
 }
 
 // Assembled as an unsigned value first, so the shifts never touch a sign bit.
@@ -47,10 +46,6 @@ bool IsEmptyRegularFile(const char* path) {
     return !error && size == 0;
 }
 
-void DiscardTempFile() {
-    if (FileExists(TempPath())) FileRemove(TempPath());
-}
-
 }  // namespace
 
 void SetBestScoreLocation(const ScoreLocation& location) {
@@ -61,13 +56,18 @@ const ScoreLocation& GetBestScoreLocation() {
     return CurrentLocation();
 }
 
+int DecodeBestScore(const unsigned char* bytes, std::size_t size) {
+    if (bytes == nullptr || size != kBestScoreBytes) return 0;
+    return DecodeLittleEndian(bytes);
+}
+
 BestScoreRead ReadBestScore() {
     if (!CurrentLocation().Usable() || !FileExists(KeptPath())) return BestScoreRead{0, true};
     int size = 0;
     unsigned char* data = LoadFileData(KeptPath(), &size);
     // A folder, or a file that cannot be opened, may hide a best score: it is left alone.
     if (data == nullptr) return BestScoreRead{0, IsEmptyRegularFile(KeptPath())};
-    const int value = size == kBestScoreBytes ? DecodeLittleEndian(data) : 0;
+    const int value = DecodeBestScore(data, static_cast<std::size_t>(size));
     UnloadFileData(data);
     return BestScoreRead{value, true};
 }
@@ -85,17 +85,10 @@ bool SaveBestScore(int score) {
     }
     unsigned char bytes[kBestScoreBytes];
     EncodeLittleEndian(score, bytes);
-    if (!SaveFileData(TempPath(), bytes, kBestScoreBytes)) {
-        TraceLog(LOG_WARNING, "SCORE: Could not write %s; the best score stays %s", TempPath(),
-                 KeptPath());
-        DiscardTempFile();
-        return false;
-    }
-    // rename() replaces the kept file in one step: it holds either the old best or the new.
-    if (FileRename(TempPath(), KeptPath()) != 0) {
-        TraceLog(LOG_WARNING, "SCORE: Could not move the new best score over %s; it is unchanged",
-                 KeptPath());
-        DiscardTempFile();
+    std::string problem;
+    if (!SaveFileAtomically(KeptPath(), bytes, kBestScoreBytes, &problem)) {
+        TraceLog(LOG_WARNING, "SCORE: Could not save the best score; %s is unchanged: %s",
+                 KeptPath(), problem.c_str());
         return false;
     }
     return true;

@@ -1,4 +1,4 @@
-#include "gameplay/GameFolders.hpp"
+#include "storage/GameFolders.hpp"
 
 #include <sys/stat.h>
 
@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+
+#include "storage/SavedFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -14,14 +17,16 @@ namespace fs = std::filesystem;
 #ifndef VELKORA_GAME_FOLDER_FROM_EXECUTABLE
 #error "VELKORA_GAME_FOLDER_FROM_EXECUTABLE must be set by the build"
 #endif
-#ifndef VELKORA_PREFIX_FROM_EXECUTABLE
-#error "VELKORA_PREFIX_FROM_EXECUTABLE must be set by the build"
+#ifndef VELKORA_PRIVATELIB_FROM_EXECUTABLE
+#error "VELKORA_PRIVATELIB_FROM_EXECUTABLE must be set by the build"
+#endif
+#ifndef VELKORA_EXECUTABLE_NAME
+#error "VELKORA_EXECUTABLE_NAME must be set by the build"
 #endif
 
 namespace {
 
 constexpr const char* kScoreFileName = "score.vlk";
-constexpr const char* kTempSuffix = ".tmp";
 constexpr const char* kBesideExecutableScorePath = "resources/score.vlk";
 constexpr const char* kGameDataFolderName = "velkora";
 constexpr const char* kDefaultDataHome = ".local/share";
@@ -61,6 +66,33 @@ std::optional<std::string> DataHome(const StartupFacts& facts) {
     return std::nullopt;
 }
 
+// The installed game's own files, which no save may touch. The rest of the prefix is the
+// player's: a per-user install into ~/.local has the data folder ~/.local/share/velkora.
+std::vector<std::string> InstalledFiles(const StartupFacts& facts) {
+    std::vector<std::string> files;
+    for (const std::string& path :
+         {facts.installedGameFolder, facts.privateLibraryFolder, facts.executablePath}) {
+        if (!path.empty()) files.push_back(Normal(path));
+    }
+    return files;
+}
+
+// Why the data folder may not be used, or nothing.
+std::string DataFolderProblem(const ScoreLocation& location, const StartupFacts& facts) {
+    const std::size_t longest = TemporaryFilePattern(location.path).size();
+    if (longest > kMaxPathBytes) {
+        return "the data folder's path is longer than the system allows (" +
+               std::to_string(longest) + " bytes)";
+    }
+    for (const std::string& installed : InstalledFiles(facts)) {
+        if (IsInside(location.folder, installed)) {
+            return location.folder + " is inside the game's installed files (" + installed +
+                   "), which the game never writes to";
+        }
+    }
+    return "";
+}
+
 ScoreLocation InstalledScoreLocation(const StartupFacts& facts) {
     const std::optional<std::string> dataHome = DataHome(facts);
     ScoreLocation location;
@@ -70,14 +102,7 @@ ScoreLocation InstalledScoreLocation(const StartupFacts& facts) {
     }
     location.folder = Normal(*dataHome + "/" + kGameDataFolderName);
     location.path = location.folder + "/" + kScoreFileName;
-    location.tempPath = location.path + kTempSuffix;
-    if (location.tempPath.size() > kMaxPathBytes) {
-        location.problem = "the data folder's path is longer than the system allows (" +
-                           std::to_string(location.tempPath.size()) + " bytes)";
-    } else if (IsInside(location.folder, Normal(facts.installPrefix))) {
-        location.problem = location.folder + " is inside the game's installation (" +
-                           Normal(facts.installPrefix) + "), which the game never writes to";
-    }
+    location.problem = DataFolderProblem(location, facts);
     return location;
 }
 
@@ -106,7 +131,6 @@ std::string MakeOneFolder(const std::string& path) {
 ScoreLocation BesideExecutableScoreLocation() {
     ScoreLocation location;
     location.path = kBesideExecutableScorePath;
-    location.tempPath = location.path + kTempSuffix;
     return location;
 }
 
@@ -126,7 +150,9 @@ StartupFacts GatherStartupFacts(const std::string& executableFolder) {
     facts.installedGameFolder =
         Normal(executableFolder + "/" + VELKORA_GAME_FOLDER_FROM_EXECUTABLE) + "/";
     facts.installedResourcesFound = IsFolder(facts.installedGameFolder + "resources");
-    facts.installPrefix = Normal(executableFolder + "/" + VELKORA_PREFIX_FROM_EXECUTABLE);
+    facts.executablePath = Normal(executableFolder + "/" + VELKORA_EXECUTABLE_NAME);
+    facts.privateLibraryFolder =
+        Normal(executableFolder + "/" + VELKORA_PRIVATELIB_FROM_EXECUTABLE);
     facts.xdgDataHome = Environment("XDG_DATA_HOME");
     facts.home = Environment("HOME");
     return facts;

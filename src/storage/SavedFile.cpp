@@ -1,0 +1,111 @@
+// A rename replaces the kept file in one step, so a reader (or the game after a crash)
+// finds the old bytes or the new, never a mix. The temporary name comes from mkstemp: two
+// copies of the game saving the same file each write their own, and a temporary file left
+// by a crash never stands in the way of the next save.
+#include "storage/SavedFile.hpp"
+
+#include <fcntl.h>
+#include <raylib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+constexpr const char* kUniqueTail = ".XXXXXX";
+
+SaveFileCallback saveFileCallback = nullptr;
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+std::string Failure(const std::string& what, int error) {
+    return what + ": " + std::strerror(error);
+}
+
+bool Fail(std::string* problem, std::string why) {
+    if (problem != nullptr) *problem = std::move(why);
+    return false;
+}
+
+// write() may take fewer bytes than it was given; a whole file needs them all. Returns 0 or
+// the error that stopped it.
+int WriteAll(int file, const unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(file, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return EIO;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Written, synced and closed; on any failure the file is removed. Returns 0 or the error.
+int FillTemporaryFile(int file, const std::string& name, const unsigned char* bytes,
+                      std::size_t size) {
+    int error = WriteAll(file, bytes, size);
+    if (error == 0 && fsync(file) != 0) error = errno;
+    if (close(file) != 0 && error == 0) error = errno;
+    if (error != 0) unlink(name.c_str());
+    return error;
+}
+
+// A folder's entries reach the disk only when the folder itself is synced.
+int SyncFolder(const std::string& folder) {
+    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (handle < 0) return errno;
+    const int error = fsync(handle) == 0 ? 0 : errno;
+    close(handle);
+    return error;
+}
+
+bool SaveToDisk(const std::string& path, const unsigned char* bytes, std::size_t size,
+                std::string* problem) {
+    std::string temporary = TemporaryFilePattern(path);
+    const int file = mkstemp(temporary.data());
+    if (file < 0) {
+        const int error = errno;
+        return Fail(problem, Failure("cannot make a temporary file beside " + path, error));
+    }
+    if (const int error = FillTemporaryFile(file, temporary, bytes, size); error != 0) {
+        const std::string what = "cannot write the temporary file " + temporary + " for " + path;
+        return Fail(problem, Failure(what, error));
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return Fail(problem, Failure("cannot move " + temporary + " over " + path, error));
+    }
+    // The new file is in place and whole; only its survival of a power cut is in doubt.
+    if (const int error = SyncFolder(FolderOf(path)); error != 0) {
+        TraceLog(LOG_WARNING, "SAVE: %s is saved, but its folder could not be synced: %s",
+                 path.c_str(), std::strerror(error));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string TemporaryFilePattern(const std::string& path) {
+    const std::filesystem::path kept(path);
+    const std::string hidden = "." + kept.filename().string() + kUniqueTail;
+    return kept.has_parent_path() ? (kept.parent_path() / hidden).string() : hidden;
+}
+
+bool SaveFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size,
+                        std::string* problem) {
+    if (saveFileCallback != nullptr) return saveFileCallback(path, bytes, size, problem);
+    return SaveToDisk(path, bytes, size, problem);
+}
+
+void SetSaveFileCallback(SaveFileCallback callback) {
+    saveFileCallback = callback;
+}
