@@ -17,16 +17,15 @@
 #include "assets/Assets.hpp"
 #include "frontend/CreditScene.hpp"
 #include "frontend/MainMenuScene.hpp"
-#include "gameplay/GameFolders.hpp"
 #include "gameplay/GameplayScene.hpp"
-#include "gameplay/HighScore.hpp"
-#include "gameplay/RunRecord.hpp"
-#include "gameplay/RunRecordFile.hpp"
-#include "gameplay/RunReplay.hpp"
+#include "gameplay/ReplayPlayback.hpp"
 #include "input/PlayerInput.hpp"
 #include "input/ScreenFit.hpp"
+#include "replay/RunRecordFile.hpp"
 #include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
+#include "storage/GameFolders.hpp"
+#include "storage/HighScore.hpp"
 #include "ui/Label.hpp"
 
 std::unique_ptr<CameraObject> cameraObject;
@@ -41,7 +40,6 @@ constexpr int kTargetFps = 60;
 constexpr int kMinWindowWidth = 640;
 constexpr int kMinWindowHeight = 360;
 constexpr float kSoundNoteSeconds = 1.5f;
-constexpr int kFastReplayFramesPerFrame = 4;
 
 // A line of text over every scene for a moment.
 struct ScreenNote {
@@ -133,13 +131,20 @@ std::string TakeDroppedFile() {
     return path;
 }
 
-// A replay file dropped on the main menu plays at once. One that cannot be played is
-// refused with its reason, on screen and in the log, and the menu stays as it was. Files
-// dropped anywhere else are let go.
+// Where a dropped replay file is taken: on the main menu, and on the game-over screen of a
+// run of the player's own.
+bool AcceptsDroppedReplay(const GameplayScene& gameplay) {
+    if (currentScene == FindScene("MainMenuScene")) return true;
+    return currentScene == &gameplay && gameplay.AtGameOver() && !gameplay.ReplayRunning();
+}
+
+// A replay file dropped on the main menu or the game-over screen plays at once. One that
+// cannot be played is refused with its reason, on screen and in the log, and the screen
+// stays as it was. Files dropped anywhere else are let go.
 void PlayDroppedReplay() {
     const std::string path = TakeDroppedFile();
     GameplayScene* gameplay = Gameplay();
-    if (path.empty() || !gameplay || currentScene != FindScene("MainMenuScene")) return;
+    if (path.empty() || !gameplay || !AcceptsDroppedReplay(*gameplay)) return;
     DecodedRunRecord loaded = LoadRunRecord(path);
     if (!loaded.record) {
         replayNote.Show(Vector2{640.0f, 690.0f}, Vector2{0.5f, 0.5f}, 20,
@@ -148,7 +153,7 @@ void PlayDroppedReplay() {
     }
     replayNote.secondsLeft = 0.0f;
     gameplay->WatchRun(std::move(*loaded.record));
-    ChangeScene(gameplay);
+    if (currentScene != gameplay) ChangeScene(gameplay);
 }
 
 // What belongs to the window and the speakers rather than to a scene: these keys work on
@@ -174,58 +179,26 @@ void StepWorld() {
     if (cameraObject) cameraObject->Update();
 }
 
-// The step that builds a replayed run takes what was left of the frame that built it: a
-// run started from the menu was updated once in that frame, one restarted was not.
-void StepReplayBuild(GameplayScene& gameplay) {
-    gameplay.BuildReplayedRun();
-    const RunRecord* record = gameplay.RunBeingReplayed();
-    if (record && record->start.builtBeforeSceneUpdate) gameplay.Update();
-    if (cameraObject) cameraObject->Update();
-}
-
-// A replay steps the world by its recorded frames, each at its recorded time and with its
-// recorded input, four of them a frame while F is held. The player's own keys only speed
-// it up or end it.
-void PlayReplayFrames(GameplayScene& gameplay) {
-    const PlayerInput live = playerInput;
-    if (live.replayPressed || live.confirmPressed) {
-        gameplay.EndReplay();
-        return;
-    }
-    const int steps = live.fastForwardHeld ? kFastReplayFramesPerFrame : 1;
-    for (int i = 0; i < steps; ++i) {
-        const std::optional<RunReplay::Step> step = gameplay.NextReplayStep();
-        if (!step) {
-            gameplay.EndReplay();
-            break;
-        }
-        SetReplayedFrameTime(step->frame.frameTime);
-        playerInput = UnpackInput(step->frame.input);
-        mouseDelta = Vector2{0.0f, 0.0f};
-        if (step->buildsTheRun) {
-            StepReplayBuild(gameplay);
-        } else {
-            StepWorld();
-        }
-    }
-    SetReplayedFrameTime(std::nullopt);
-    playerInput = live;
-}
-
 GameplayScene* ReplayingScene() {
     GameplayScene* gameplay = Gameplay();
     if (!gameplay || currentScene != gameplay || !gameplay->ReplayRunning()) return nullptr;
     return gameplay;
 }
 
-// A scene that stands still (paused play) holds the clouds and the camera with it.
-bool SceneStandsStill() {
+// The scene pauses or resumes as the player asks; one that stands still this frame (paused
+// play) holds the clouds and the camera with it.
+bool UpdatePauseAndCheckStill() {
     if (!currentScene) return false;
     currentScene->UpdatePause();
     return currentScene->StandsStill();
 }
 
 }  // namespace
+
+void KeepRunBeingLeft() {
+    GameplayScene* gameplay = Gameplay();
+    if (gameplay && currentScene == gameplay) gameplay->KeepRunBeingLeft();
+}
 
 void InitGame() {
     // Every asset path starts with "resources/": beside the executable, or in the installed
@@ -254,15 +227,20 @@ void InitGame() {
 }
 
 void UpdateFrame() {
+    BeginFrame();
     // What the player asks for is read once, before anything updates.
     playerInput = inputReader.Read();
     mouseDelta = playerInput.pointerDelta;
     HandleWindowAndSoundKeys();
     if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
     PlayDroppedReplay();
-    if (SceneStandsStill()) return;
+    if (UpdatePauseAndCheckStill()) return;
     if (GameplayScene* gameplay = ReplayingScene()) {
-        PlayReplayFrames(*gameplay);
+        // A recorded frame never moves the pointer.
+        PlayReplayFrames(*gameplay, [] {
+            mouseDelta = Vector2{0.0f, 0.0f};
+            StepWorld();
+        });
         return;
     }
     StepWorld();
@@ -343,6 +321,7 @@ int RunGame() {
         DrawFrame();
         EndDrawing();
     }
+    KeepRunBeingLeft();
     // Closing the sound device waits forever when the sound server went away under the
     // game (miniaudio waits on a PulseAudio connection that no longer answers). So the
     // window goes first, and the player sees the game end at once; then the device gets two

@@ -25,6 +25,9 @@ void UpdateFrame();
 // Composes the frame in the render texture and presents it through the retro shader.
 // Must run between BeginDrawing and EndDrawing.
 void DrawFrame();
+// Quitting (ESC, the window closed, the desktop ending the game) in the middle of a run
+// keeps what the run reached, as its game over would have.
+void KeepRunBeingLeft();
 // Leaves the current scene and releases the scenes, the camera, the clouds and the assets;
 // the window and the sound device stay open.
 void ReleaseGame();

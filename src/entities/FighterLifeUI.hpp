@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "assets/Assets.hpp"
-#include "gameplay/GameplaySession.hpp"
+#include "entities/GameplaySession.hpp"
 #include "scene/GameObject.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/TextureImage.hpp"

@@ -5,10 +5,10 @@
 #include "entities/Fighter.hpp"
 #include "entities/Missile.hpp"
 #include "gameplay/GameplayScene.hpp"
-#include "gameplay/HighScore.hpp"
 #include "gameplay/Hud.hpp"
 #include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
+#include "storage/HighScore.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 

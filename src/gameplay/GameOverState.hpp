@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gameplay/GameplayStateMachine.hpp"
-#include "gameplay/HighScore.hpp"
+#include "storage/HighScore.hpp"
 
 class GameOverState : public GameplayState {
 public:

@@ -13,9 +13,11 @@
 #include "gameplay/Hud.hpp"
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PrePlayState.hpp"
-#include "gameplay/RunRecordFile.hpp"
+#include "gameplay/RunStartCapture.hpp"
 #include "input/PlayerInput.hpp"
+#include "replay/RunRecordFile.hpp"
 #include "scene/Frame.hpp"
+#include "storage/HighScore.hpp"
 
 namespace {
 
@@ -25,6 +27,9 @@ constexpr float kTargetShipZoom = 0.25f;  // zoomed out while a target ship is o
 constexpr float kTargetDestroyedShake = 80.0f;
 constexpr int kTargetShipPoints = 500;
 constexpr int kMostTargetsCounted = 6;  // the difficulty stops rising here
+
+// Whatever step the world takes, the run's record can keep it.
+static_assert(kLongestFrameStep <= kLongestRecordedFrameTime);
 
 struct MissileDifficulty {
     Vector2 launchInterval;  // (min, max) seconds between launches
@@ -114,8 +119,7 @@ void GameplayScene::BeginRecording() {
     start.seed = seed;
     start.targetsDestroyed = targetsDestroyed;
     start.readyToStart = readyToStart;
-    start.builtBeforeSceneUpdate = !stateMachine->isUpdating;
-    recorder.Begin(start, RecordedFrame{FrameTime(), PackInput(playerInput)});
+    recorder.Begin(start, RecordedFrame{FrameTime(), PackInput(playerInput)}, FrameNumber());
     SetRandomSeed(seed);
 }
 
@@ -215,7 +219,8 @@ void GameplayScene::NoteRunFrame() {
         replay->NoteFrame(fingerprint);
         return;
     }
-    recorder.NoteFrame(RecordedFrame{FrameTime(), PackInput(playerInput)}, fingerprint);
+    recorder.NoteFrame(RecordedFrame{FrameTime(), PackInput(playerInput)}, FrameNumber(),
+                       fingerprint);
 }
 
 void GameplayScene::UpdatePause() {
@@ -267,6 +272,10 @@ void GameplayScene::SetMissileDifficulty(Vector2 launchInterval, float missileTu
     missiles->spawnTimer = static_cast<float>(GetRandomValue(shortest, longest)) * 0.01f;
     // The countdown starts over, so its warning must sound again two seconds before launch.
     missiles->alertPlayed = false;
+}
+
+bool GameplayScene::AtGameOver() const {
+    return dynamic_cast<GameOverState*>(stateMachine->currentState.get()) != nullptr;
 }
 
 MainPlayState* GameplayScene::CurrentMainPlay() const {
@@ -332,6 +341,12 @@ void GameplayScene::OnRunEnded(const RunResult& result) {
     SaveLastRun(*lastRun);
 }
 
+void GameplayScene::KeepRunBeingLeft() {
+    if (replay || !CurrentMainPlay()) return;
+    const BestScoreUpdate best = UpdateBestScore(stateMachine->gameplaySession->score);
+    OnRunEnded(RunResult{best.best, best.isNewHighScore});
+}
+
 bool GameplayScene::WatchLastRun() {
     if (!lastRun || replay) return false;
     WatchRun(*lastRun);
@@ -370,6 +385,10 @@ void GameplayScene::BuildReplayedRun() {
 void GameplayScene::EndReplay() {
     if (!replay) return;
     ShowReplayCaption(*this, false);
+    // A run the player left ends where its record ends.
+    if (replay->Finished() && !replay->RunEnded() && replay->RecordedRunWasLeft()) {
+        replay->NoteRunEnded(TakeFingerprint(replay->FramesPlayed()));
+    }
     if (const std::optional<std::string> report = replay->DivergenceReport()) {
         TraceLog(LOG_WARNING, "%s", report->c_str());
         AddReplayDivergedNote(*this, defaultData->font);

@@ -14,9 +14,9 @@
 
 #include "effects/Clouds.hpp"
 #include "gameplay/GameplayStateMachine.hpp"
-#include "gameplay/RunRecord.hpp"
-#include "gameplay/RunRecorder.hpp"
-#include "gameplay/RunReplay.hpp"
+#include "replay/RunRecord.hpp"
+#include "replay/RunRecorder.hpp"
+#include "replay/RunReplay.hpp"
 #include "scene/CameraObject.hpp"
 #include "scene/Scene.hpp"
 
@@ -67,6 +67,7 @@ public:
     // the run R watches again.
     void WatchRun(RunRecord record);
     bool ReplayRunning() const { return replay != nullptr; }
+    bool AtGameOver() const;
     // The record being replayed; none while the player plays.
     const RunRecord* RunBeingReplayed() const;
     // The next step the main loop takes for the replay; none once every frame is played.
@@ -74,9 +75,15 @@ public:
     // The replay's first step: the world put back as the run found it, and the run built
     // from the recorded seed.
     void BuildReplayedRun();
+    // The replayed run has reached its game over.
+    bool ReplayedRunEnded() const { return replay && replay->RunEnded(); }
     // The replay is over or cut short: the game-over screen of the run comes back, and the
     // difficulty and the intro are the player's own again.
     void EndReplay();
+    // The player leaves the run in the middle of play (quits the game): a new best it
+    // reached is kept and the run is kept as the last run, as its game over would have.
+    // Nothing to keep during the intro, at the game over or during a replay.
+    void KeepRunBeingLeft();
     // What the replay checks: the game state as two runs only share if they went alike.
     RunFingerprint TakeFingerprint(std::int32_t frame) const;
     const RunRecord* LastRun() const { return lastRun.get(); }

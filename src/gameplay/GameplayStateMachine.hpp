@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assets/Assets.hpp"
-#include "gameplay/GameplaySession.hpp"
+#include "entities/GameplaySession.hpp"
 
 class GameplayScene;
 class GameplayStateMachine;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "gameplay/GameplaySession.hpp"
+#include "entities/GameplaySession.hpp"
 #include "gameplay/SceneNames.hpp"
 #include "scene/Scene.hpp"
 #include "ui/AnimatedElements.hpp"

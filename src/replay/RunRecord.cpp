@@ -1,4 +1,4 @@
-#include "gameplay/RunRecord.hpp"
+#include "replay/RunRecord.hpp"
 
 namespace {
 

@@ -40,8 +40,9 @@ struct RunStart {
     std::uint32_t seed = 0;
     std::int32_t targetsDestroyed = 0;
     bool readyToStart = false;  // the intro had been seen before
-    // Started from the menu: the frame that built the run then updated it once, too. A run
-    // built by a restart only has the rest of that frame (the camera) to come.
+    // The frame that built the run updated it once, too (a click on the menu's START GAME);
+    // a run built by the gamepad's A on the menu or by a restart only has the rest of that
+    // frame (the camera) to come. Recorded as it happened, not guessed at the build.
     bool builtBeforeSceneUpdate = false;
     RecordedCamera camera;
     std::vector<RecordedCloud> clouds;
@@ -83,9 +84,22 @@ struct RunRecord {
     RunResult result;
 };
 
+// The longest frame a record holds: the world never steps further in one frame (a machine
+// put to sleep in the middle of a run wakes an hour on at most), so every run fits a file.
+inline constexpr float kLongestRecordedFrameTime = 3600.0f;
+
 // More frames than this (four hours at 240 frames a second) and a run is no longer
 // recorded; a replay file saying it holds more is refused.
 inline constexpr std::uint32_t kMostRecordedFrames = 4u * 60u * 60u * 240u;
+
+// What a run's numbers reach, so that a replay file holding more is refused before the
+// game computes with them: the count of target ships destroyed stops rising at 6, the
+// fighter has at most 3 lives, one target ship is on the field at a time, and the launcher
+// keeps far fewer missiles than this in the air.
+inline constexpr std::int32_t kMostTargetsDestroyed = 6;
+inline constexpr std::int32_t kMostLives = 3;
+inline constexpr std::int32_t kMostTargetShips = 1;
+inline constexpr std::int32_t kMostMissilesInFlight = 100;
 
 // The fields of the input record that steer a run, as bits; the rest (the pointer, pause,
 // mute, fullscreen, the menu's focus) never reaches the run: the play scene has nothing

@@ -1,4 +1,4 @@
-#include "gameplay/RunReplay.hpp"
+#include "replay/RunReplay.hpp"
 
 #include <cstdio>
 #include <utility>
@@ -39,8 +39,9 @@ void RunReplay::NoteRunEnded(const RunFingerprint& end) {
 
 std::optional<std::int32_t> RunReplay::DivergedAt() const {
     if (firstDifference) return firstDifference;
-    // Cut short by the player, it has not had the chance to end.
-    if (!runEnded && Finished()) return framesPlayed;
+    // The game over and the end of the record must come together. Cut short by the player,
+    // it has had the chance of neither.
+    if (runEnded != Finished()) return framesPlayed;
     return std::nullopt;
 }
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "gameplay/RunRecord.hpp"
-#include "gameplay/RunRecorder.hpp"
+#include "replay/RunRecord.hpp"
+#include "replay/RunRecorder.hpp"
 
 class RunReplay {
 public:
@@ -29,15 +29,20 @@ public:
 
     // Once at the top of every update of the run's scene, as the recorder does.
     void NoteFrame(const FingerprintTaker& fingerprint);
-    // The replayed run ended: its state is compared with the recorded run's end.
+    // The replayed run ended: its state is compared with the recorded run's end. A run the
+    // player left (quit in the middle of play) ends where its frames end.
     void NoteRunEnded(const RunFingerprint& end);
+    bool RunEnded() const { return runEnded; }
+    // The recorded run was left in play rather than lost: it ends with lives to spare.
+    bool RecordedRunWasLeft() const { return record.end.lives > 0; }
     // The replay is being ended: what happens from now on is no longer the run's.
     void StopChecking() { checking = false; }
 
     // Whether the replay went its own way, and from which frame: the first checkpoint that
-    // differed, or the game over when only that did, or the last frame when the replayed
-    // run never ended. Only known once the replay is over; one cut short by the player
-    // diverged only if a checkpoint on the way differed.
+    // differed, or the game over when only that did, or the frame where the replayed run
+    // ended while the record went on, or the last frame when the replayed run never ended.
+    // Only known once the replay is over; one cut short by the player diverged only if a
+    // checkpoint on the way differed.
     std::optional<std::int32_t> DivergedAt() const;
     // "REPLAY: diverged at frame 1234 (20.5 s into the run)" or nothing.
     std::optional<std::string> DivergenceReport() const;

@@ -12,11 +12,21 @@ inline constexpr int kScreenHeight = 720;
 inline constexpr Vector2 kScreenSize{1280.0f, 720.0f};
 inline constexpr Vector2 kScreenCentre{640.0f, 360.0f};
 
-// The time the world moves by this frame: the frame's own time, or while a run is replayed
-// the time its frame took when it was played.
+// The longest step the world takes in one frame: an hour, when a machine put to sleep in the
+// middle of a run wakes up. Every shorter frame, a stall of a few seconds included, moves
+// the world by its own time, and a run's record holds every step a replay file can hold.
+inline constexpr float kLongestFrameStep = 3600.0f;
+
+// The time the world moves by this frame: the frame's own time up to kLongestFrameStep, or
+// while a run is replayed the step its frame took when it was played.
 float FrameTime();
 // A replay steps the world by the recorded times; nothing gives the frames their own back.
 void SetReplayedFrameTime(std::optional<float> seconds);
+
+// The main loop counts its frames, so that what happens later in the same frame can be told
+// from what happens in the next one.
+void BeginFrame();
+unsigned long FrameNumber();
 
 // Speeds and turn rates are given per 1/60 s; this is how many sixtieths the last frame took.
 inline float FrameFactor() {

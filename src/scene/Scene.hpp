@@ -7,10 +7,10 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "assets/Assets.hpp"
 #include "scene/GameObject.hpp"
+#include "scene/NamedMap.hpp"
 #include "scene/UIElement.hpp"
 
 // Every scene of the game clears its world to this sky blue.
@@ -57,8 +57,9 @@ public:
     DefaultData* defaultData;
     Music music{};  // the scene's own music; zeroed (no music) unless someone sets it
     Color clearColor{};
-    std::unordered_map<std::string, std::unique_ptr<UIElement>> uiElements;
-    std::unordered_map<std::string, std::unique_ptr<GameObject>> gameObjects;
+    // Walked (updated, clicked, drawn at equal layers) in the order the names were added.
+    NamedMap<UIElement> uiElements;
+    NamedMap<GameObject> gameObjects;
 
 protected:
     // Set while a pass walks the map: adding to or removing from it then is a bug.

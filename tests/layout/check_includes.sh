@@ -10,10 +10,12 @@ allowed_for() {
     input) echo "input" ;;
     scene) echo "scene assets input" ;;
     ui | effects) echo "$1 scene assets input" ;;
-    entities) echo "entities ui effects scene assets input gameplay/GameplaySession.hpp" ;;
-    gameplay) echo "gameplay entities ui effects scene assets input" ;;
+    storage) echo "storage" ;;
+    replay) echo "replay storage input" ;;
+    entities) echo "entities ui effects scene assets input" ;;
+    gameplay) echo "gameplay replay storage entities ui effects scene assets input" ;;
     frontend) echo "frontend ui effects scene assets input" ;;
-    app) echo "app gameplay frontend entities ui effects scene assets input" ;;
+    app) echo "app gameplay replay storage frontend entities ui effects scene assets input" ;;
     *) echo "" ;;
   esac
 }

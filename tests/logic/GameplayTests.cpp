@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameTestSupport.hpp"
+#include "SavesOnTheFakeDisk.hpp"
 #include "app/Game.hpp"
 #include "entities/Bullet.hpp"
 #include "entities/Fighter.hpp"
@@ -463,7 +464,8 @@ TEST_F(GameplayRun, ABestThatCouldNotBeSavedIsSaidSoUnderTheBestScore) {
     };
     const Case cases[] = {
         {"saved", [] {}, false},
-        {"write fails", [] { fake::state().failWrites.insert("resources/score.vlk.tmp"); }, true},
+        {"write fails",
+         [] { fake::state().failWrites.insert(TemporaryFileOfTheNextSave(kScoreFile)); }, true},
         {"rename fails", [] { fake::state().failRenames.insert(kScoreFile); }, true},
         {"kept file unreadable",
          [] {

@@ -37,6 +37,11 @@ constexpr Vector2 kStartGameButton{640.0f, 450.0f};
 constexpr const char* kLastRunPath = "resources/last-run.vlkreplay";
 constexpr int kLongestRunSeconds = 15 * 60;
 
+// Every way a player starts a run builds it at another moment of the frame: a click on
+// START GAME before the scene's update, the gamepad's A inside the menu's update, ENTER or
+// Start at the game over inside the run's own update.
+enum class StartedBy { MenuClick, MenuGamepadA, RestartWithEnter, RestartWithStart };
+
 // A pilot that weaves, fires in bursts and drops flares now and then, all drawn from its
 // own generator, so that runs differ but every test sees the same ones.
 class RandomPilot {
@@ -134,16 +139,51 @@ protected:
     // to its game over, with the pilot flying; the state after each frame.
     template <class Pilot>
     Fingerprints PlayRun(Pilot& pilot, bool fromMenu) {
-        Fingerprints prints;
-        if (fromMenu) {
-            fake::MoveMouse(kStartGameButton);
-            RunFrame();
-            fake::TapButton(MOUSE_BUTTON_LEFT);
-        } else {
-            RunFrames(fps * 2);
-            fake::Tap(KEY_ENTER);
+        return PlayRunStartedBy(fromMenu ? StartedBy::MenuClick : StartedBy::RestartWithEnter,
+                                pilot);
+    }
+
+    // The frame that builds a run, as a player starts one: everything before it is done,
+    // and it runs when this returns.
+    void PrepareStart(StartedBy way) {
+        switch (way) {
+            case StartedBy::MenuClick:
+                fake::MoveMouse(kStartGameButton);
+                RunFrame();
+                fake::TapButton(MOUSE_BUTTON_LEFT);
+                return;
+            case StartedBy::MenuGamepadA:
+                // The d-pad's first push puts the focus on START GAME.
+                fake::PlugGamepad(0);
+                PressGamepad(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+                fake::HoldGamepadButton(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+                return;
+            case StartedBy::RestartWithEnter:
+                RunFrames(fps * 2);
+                fake::Tap(KEY_ENTER);
+                return;
+            case StartedBy::RestartWithStart:
+                fake::PlugGamepad(0);
+                RunFrames(fps * 2);
+                fake::HoldGamepadButton(0, GAMEPAD_BUTTON_MIDDLE_RIGHT);
+                return;
         }
+    }
+    void PressGamepad(int button) {
+        fake::HoldGamepadButton(0, button);
         RunFrame();
+        fake::ReleaseGamepadButton(0, button);
+        RunFrame();
+    }
+
+    template <class Pilot>
+    Fingerprints PlayRunStartedBy(StartedBy way, Pilot& pilot) {
+        Fingerprints prints;
+        PrepareStart(way);
+        RunFrame();
+        for (int button : {GAMEPAD_BUTTON_RIGHT_FACE_DOWN, GAMEPAD_BUTTON_MIDDLE_RIGHT}) {
+            fake::ReleaseGamepadButton(0, button);
+        }
         prints.push_back(Print(0));
         EXPECT_NE(Current<PrePlayState>(), nullptr);
         // ENTER as soon as the intro takes it, let go in between so that each is a press.
@@ -174,7 +214,7 @@ protected:
             fake::Hold(KEY_A);
             fake::HoldButton(MOUSE_BUTTON_LEFT);
             RunFrame();
-            if (Scene().ReplayRunning()) prints.push_back(Print(static_cast<int>(prints.size())));
+            prints.push_back(Print(static_cast<int>(prints.size())));
         }
         fake::Release(KEY_A);
         fake::Release(KEY_F);
@@ -247,7 +287,7 @@ TEST_F(ReplayTest, RunsAfterRestartsAndAfterOtherRunsReplayExactly) {
     Fingerprints replay;
     while (Scene().ReplayRunning()) {
         RunFrame();
-        if (Scene().ReplayRunning()) replay.push_back(Print(static_cast<int>(replay.size())));
+        replay.push_back(Print(static_cast<int>(replay.size())));
     }
     EXPECT_EQ(FirstDifference(runs.front(), replay), -1);
     EXPECT_FALSE(Diverged());
@@ -345,7 +385,7 @@ TEST_F(ReplayTest, TheSavedLastRunDroppedOnANewGamesMenuPlaysExactly) {
     Fingerprints replay{Print(0)};
     while (Scene().ReplayRunning()) {
         RunFrame();
-        if (Scene().ReplayRunning()) replay.push_back(Print(static_cast<int>(replay.size())));
+        replay.push_back(Print(static_cast<int>(replay.size())));
     }
     EXPECT_EQ(FirstDifference(run, replay), -1);
     EXPECT_FALSE(Diverged());
@@ -375,6 +415,117 @@ TEST_F(ReplayTest, ADamagedReplayDroppedOnTheMenuIsRefusedAndTheMenuStays) {
     }
     EXPECT_TRUE(shown);
     EXPECT_FALSE(IsFileDropped()) << "the dropped file was taken";
+}
+
+// A player's run, started every way a player can, on a machine whose frame times jitter as
+// real ones do: the replay goes exactly as the run went, frame by frame. A run that follows
+// a replay too.
+struct StartCase {
+    const char* name;
+    StartedBy way;
+    bool afterAReplay;
+};
+
+class ReplayOfEveryStart : public ReplayTest, public ::testing::WithParamInterface<StartCase> {
+protected:
+    void BeforeStart() override {
+        ReplayTest::BeforeStart();
+        // Anywhere from half to one and a half sixtieths, as a busy machine gives them.
+        fake::state().frameScript = [this](int) {
+            fake::state().frameTime =
+                std::uniform_real_distribution<float>(0.5f / 60.0f, 1.5f / 60.0f)(jitter);
+        };
+    }
+    std::mt19937 jitter{31};
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ReplayOfEveryStart,
+    ::testing::Values(StartCase{"ClickOnStartGame", StartedBy::MenuClick, false},
+                      StartCase{"GamepadAOnStartGame", StartedBy::MenuGamepadA, false},
+                      StartCase{"EnterAtGameOver", StartedBy::RestartWithEnter, false},
+                      StartCase{"GamepadStartAtGameOver", StartedBy::RestartWithStart, false},
+                      StartCase{"EnterAfterAReplay", StartedBy::RestartWithEnter, true}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST_P(ReplayOfEveryStart, ReplaysFrameByFrameWithJitteredFrameTimes) {
+    const StartCase start = GetParam();
+    RandomPilot pilot(23);
+    const bool restart =
+        start.way == StartedBy::RestartWithEnter || start.way == StartedBy::RestartWithStart;
+    if (restart) PlayRun(pilot, true);
+    if (start.afterAReplay) WatchReplay();
+    const Fingerprints run = PlayRunStartedBy(start.way, pilot);
+    ASSERT_NE(Current<GameOverState>(), nullptr);
+    const Fingerprints replay = WatchReplay();
+    EXPECT_EQ(FirstDifference(run, replay), -1);
+    EXPECT_EQ(run.size(), replay.size());
+    EXPECT_FALSE(Diverged());
+}
+
+// A record that goes on after its game over (a forged file, or one that went another way)
+// is played to the game over and no further: what follows, a restart included, is never
+// acted on, and the replay says it diverged.
+TEST_F(ReplayTest, AReplayEndsAtTheReplayedGameOverAndNeverActsOnWhatFollows) {
+    RandomPilot pilot(29);
+    PlayRun(pilot, true);
+    RunRecord forged = *Scene().LastRun();
+    PlayerInput restart;
+    restart.confirmPressed = true;
+    restart.startPressed = true;
+    for (int i = 0; i < fps * 5; ++i)
+        forged.frames.push_back(RecordedFrame{1.0f / 60.0f, PackInput(restart)});
+    Scene().WatchRun(forged);
+    for (int i = 0; i < kLongestRunSeconds * fps && Scene().ReplayRunning(); ++i) RunFrame();
+    EXPECT_FALSE(Scene().ReplayRunning());
+    EXPECT_TRUE(Diverged());
+    ASSERT_NE(Current<GameOverState>(), nullptr) << "the recorded ENTER started a run";
+    EXPECT_FALSE(Object<Fighter>("playerFighter").controllable);
+    // The game-over screen is the player's again: their own ENTER starts their own run.
+    RunFrames(fps * 2);
+    fake::Tap(KEY_ENTER);
+    RunFrame();
+    EXPECT_NE(Current<PrePlayState>(), nullptr);
+}
+
+// A replay file dropped on the game-over screen plays there, as on the menu.
+TEST_F(ReplayTest, AReplayDroppedOnTheGameOverScreenPlays) {
+    RandomPilot pilot(37);
+    const Fingerprints first = PlayRun(pilot, true);
+    const std::vector<unsigned char> firstFile = fake::state().files.at(kLastRunPath);
+    PlayRun(pilot, false);
+    fake::state().files["dropped.vlkreplay"] = firstFile;
+    fake::DropFiles({"dropped.vlkreplay"});
+    RunFrame();
+    ASSERT_TRUE(Scene().ReplayRunning());
+    Fingerprints replay{Print(0)};
+    while (Scene().ReplayRunning()) {
+        RunFrame();
+        replay.push_back(Print(static_cast<int>(replay.size())));
+    }
+    EXPECT_EQ(FirstDifference(first, replay), -1);
+    EXPECT_FALSE(Diverged());
+    EXPECT_EQ(Current<GameOverState>()->finalScore, first.back().score);
+}
+
+// A stall (the window dragged, a fullscreen switch, a busy machine) moves the world by its
+// own time, and that is what the record holds and the file keeps.
+TEST_F(ReplayTest, AStalledFrameInTheMiddleOfARunCostsNothingOfTheRun) {
+    RandomPilot pilot(41);
+    fake::state().frameScript = [](int frame) {
+        if (frame == 900) fake::state().frameTimes.push_back(1.5f);
+    };
+    const Fingerprints run = PlayRun(pilot, true);
+    ASSERT_GT(fake::state().frame, 900);
+    float longest = 0.0f;
+    for (const RecordedFrame& frame : Scene().LastRun()->frames) {
+        longest = std::max(longest, frame.frameTime);
+    }
+    EXPECT_FLOAT_EQ(longest, 1.5f);
+    ASSERT_EQ(fake::state().files.count(kLastRunPath), 1u) << "the stalled run was not kept";
+    const Fingerprints replay = WatchReplay();
+    EXPECT_EQ(FirstDifference(run, replay), -1);
+    EXPECT_FALSE(Diverged());
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 // the reason a player can act on, never read out of bounds. The last run is kept as the best
 // score is: a failed save never costs the run already kept.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -17,8 +21,9 @@
 #include <vector>
 
 #include "FakeRaylib.hpp"
-#include "gameplay/HighScore.hpp"
-#include "gameplay/RunRecordFile.hpp"
+#include "SavesOnTheFakeDisk.hpp"
+#include "replay/RunRecordFile.hpp"
+#include "storage/HighScore.hpp"
 
 namespace {
 
@@ -27,7 +32,7 @@ using Bytes = std::vector<unsigned char>;
 // --- Records and their bytes, as the test writes them ------------------------------------
 
 RunFingerprint Fingerprint(std::int32_t frame, std::int32_t score, float x, float heading) {
-    return RunFingerprint{frame, score, 2, x, -x, heading, 1, 3};
+    return RunFingerprint{frame, score, 2, x, -x, heading, 1, 1};
 }
 
 // Small enough to cut at every length and flip byte by byte.
@@ -46,19 +51,28 @@ RunRecord SmallRecord() {
     return record;
 }
 
-// Every field away from its default, with floats whose every bit matters.
+// Every field away from its default, at the ends of what a run reaches, with floats whose
+// every bit matters.
 RunRecord FullRecord() {
     RunRecord record = SmallRecord();
     record.start.seed = 0xFEDCBA98;
-    record.start.targetsDestroyed = -7;
+    record.start.targetsDestroyed = kMostTargetsDestroyed;
     record.start.builtBeforeSceneUpdate = true;
     record.start.camera = {1.0f / 60.0f, -0.0f, 3e-39f, -4.5f, 640.0f, 360.0f,
                            -179.9f,      0.75f, 0.625f, 12.0f, -3.25f, 1e30f};
     for (std::uint8_t i = 0; i < 25; ++i) {
         record.start.clouds.push_back({i * 100.5f, -i / 7.0f, 200.0f + i, std::uint8_t(i % 3)});
     }
+    // A kept best score is whatever the score file held; the game-over screen only shows it.
     record.result = {-2147483647 - 1, true};
-    record.end = {1000, 2147483647, -1, -0.0f, 1.0f / 60.0f, 6.2831853f, 40, 5};
+    record.end = {303,
+                  2147483647,
+                  kMostLives,
+                  -0.0f,
+                  1.0f / 60.0f,
+                  6.2831853f,
+                  kMostMissilesInFlight,
+                  kMostTargetShips};
     record.buildFrame = {-0.0f, 0x0200};
     for (int i = 0; i < 300; ++i) {
         record.frames.push_back({i / 1200.0f, static_cast<std::uint16_t>(i * 7 & 0x03FF)});
@@ -143,11 +157,13 @@ struct SmallRecordLayout {
     std::size_t formatVersion = 8;
     std::size_t gameVersionLength = 10;
     std::size_t seed = 11 + std::strlen(GameVersion());
+    std::size_t targetsDestroyed = seed + 4;
     std::size_t readyToStart = seed + 8;
     std::size_t cameraZoom = seed + 10 + 7 * 4;
     std::size_t cloudCount = seed + 10 + 12 * 4;
     std::size_t cloudPicture = cloudCount + 1 + 12;
-    std::size_t endHeading = cloudCount + 14 + 5 + 20;
+    std::size_t end = cloudCount + 14 + 5;
+    std::size_t endHeading = end + 20;
     std::size_t buildFrame = cloudCount + 14 + 5 + 32;
     std::size_t frameCount = buildFrame + 6;
     // The three frames go as six byte planes (the time's four bytes, the input's two), each
@@ -165,6 +181,15 @@ struct SmallRecordLayout {
     // Byte k of frame i: the time's bytes are planes 0 to 3, the input's 4 and 5.
     std::size_t FrameByte(int i, int k) const { return Plane(k) + 5 + i; }
     std::size_t Checkpoint(int i) const { return checkpointCount + 4 + 32 * i; }
+};
+
+// Where a fingerprint's whole numbers sit, from its start.
+enum FingerprintField : std::size_t {
+    kFrameAt = 0,
+    kScoreAt = 4,
+    kLivesAt = 8,
+    kMissilesAt = 24,
+    kShipsAt = 28
 };
 
 // A frame's time or input written into the planes that hold its bytes.
@@ -195,7 +220,7 @@ TEST(RunRecordFileTest, TheFileIsLaidOutFieldByFieldLittleEndian) {
     auto f32 = [&](float value) { u(BitsOf(value), 4); };
     auto fingerprint = [&](std::int32_t frame, std::int32_t score, float x, float heading) {
         u(static_cast<std::uint32_t>(frame), 4), u(static_cast<std::uint32_t>(score), 4), u(2, 4);
-        f32(x), f32(-x), f32(heading), u(1, 4), u(3, 4);
+        f32(x), f32(-x), f32(heading), u(1, 4), u(1, 4);
     };
     text("VLKREPLY");
     u(1, 2);
@@ -325,10 +350,10 @@ TEST(RunRecordFileTest, AForgedFileIsRefusedWithWhatIsWrongWithIt) {
         {"the file is cut short", [&](Bytes& f) { PutLittleEndian(f, at.frameCount, 3456000, 4); }},
         {"it says it holds 5 checkpoints for 3 frames",
          [&](Bytes& f) { PutLittleEndian(f, at.checkpointCount, 5, 4); }},
-        {"frame 1 lasts 0.3 s", [&](Bytes& f) { PutFrameTime(f, at, 1, 0.3f); }},
+        {"frame 1 lasts 3600.5 s", [&](Bytes& f) { PutFrameTime(f, at, 1, 3600.5f); }},
         {"frame 1 lasts -0.01 s", [&](Bytes& f) { PutFrameTime(f, at, 1, -0.01f); }},
         {"frame 2's time is not a finite number", [&](Bytes& f) { PutFrameTime(f, at, 2, kNaN); }},
-        {"the build frame lasts 0.26 s", [&](Bytes& f) { PutFloat(f, at.buildFrame, 0.26f); }},
+        {"the build frame lasts 4000 s", [&](Bytes& f) { PutFloat(f, at.buildFrame, 4000.0f); }},
         {"frame 0 holds input this game never records",
          [&](Bytes& f) { PutFrameInput(f, at, 0, 0x0401); }},
         // Packed byte planes that make more bytes than there are frames, or use the one
@@ -349,6 +374,34 @@ TEST(RunRecordFileTest, AForgedFileIsRefusedWithWhatIsWrongWithIt) {
          [&](Bytes& f) { PutLittleEndian(f, at.Checkpoint(1), 4, 4); }},
         {"checkpoint 0 is at frame -1 of a run of 3",
          [&](Bytes& f) { PutLittleEndian(f, at.Checkpoint(0), 0xFFFFFFFF, 4); }},
+        // Numbers the game computes with, beyond what a run reaches: one more target ship
+        // destroyed than the most would overflow.
+        {"its run starts with 2147483647 target ships destroyed",
+         [&](Bytes& f) { PutLittleEndian(f, at.targetsDestroyed, 0x7FFFFFFF, 4); }},
+        {"its run starts with 7 target ships destroyed",
+         [&](Bytes& f) { PutLittleEndian(f, at.targetsDestroyed, 7, 4); }},
+        {"its run starts with -1 target ships destroyed",
+         [&](Bytes& f) { PutLittleEndian(f, at.targetsDestroyed, 0xFFFFFFFF, 4); }},
+        {"the end state has a score of -1",
+         [&](Bytes& f) { PutLittleEndian(f, at.end + kScoreAt, 0xFFFFFFFF, 4); }},
+        {"checkpoint 1 has a score of -2147483648",
+         [&](Bytes& f) { PutLittleEndian(f, at.Checkpoint(1) + kScoreAt, 0x80000000, 4); }},
+        {"the end state has 4 lives",
+         [&](Bytes& f) { PutLittleEndian(f, at.end + kLivesAt, 4, 4); }},
+        {"checkpoint 0 has -1 lives",
+         [&](Bytes& f) { PutLittleEndian(f, at.Checkpoint(0) + kLivesAt, 0xFFFFFFFF, 4); }},
+        {"the end state has 101 missiles in flight",
+         [&](Bytes& f) { PutLittleEndian(f, at.end + kMissilesAt, 101, 4); }},
+        {"checkpoint 1 has -1 missiles in flight",
+         [&](Bytes& f) { PutLittleEndian(f, at.Checkpoint(1) + kMissilesAt, 0xFFFFFFFF, 4); }},
+        {"the end state has 2 target ships",
+         [&](Bytes& f) { PutLittleEndian(f, at.end + kShipsAt, 2, 4); }},
+        {"checkpoint 0 has -1 target ships",
+         [&](Bytes& f) { PutLittleEndian(f, at.Checkpoint(0) + kShipsAt, 0xFFFFFFFF, 4); }},
+        {"the end state is at frame 4 of a run of 3",
+         [&](Bytes& f) { PutLittleEndian(f, at.end + kFrameAt, 4, 4); }},
+        {"the end state is at frame -1 of a run of 3",
+         [&](Bytes& f) { PutLittleEndian(f, at.end + kFrameAt, 0xFFFFFFFF, 4); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -361,6 +414,56 @@ TEST(RunRecordFileTest, AForgedFileIsRefusedWithWhatIsWrongWithIt) {
         EXPECT_FALSE(decoded.record);
         EXPECT_EQ(decoded.problem, c.problem);
     }
+}
+
+// The packed frames of `file`, a record of `frames` frames, written again with every byte on
+// its own: a literal of one byte, two bytes for each, the most room a packing takes.
+Bytes PackedByteByByte(const Bytes& file, std::size_t framesAt, std::size_t frames) {
+    Bytes out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(framesAt + 4));
+    std::size_t at = framesAt + 4;
+    std::vector<Bytes> planes(6);
+    const DecodedRunRecord decoded = DecodeRunRecord(file.data(), file.size());
+    for (const RecordedFrame& frame : decoded.record->frames) {
+        const std::uint64_t bits = BitsOf(frame.frameTime) | (std::uint64_t{frame.input} << 32);
+        for (int k = 0; k < 6; ++k)
+            planes[k].push_back(static_cast<unsigned char>(bits >> (8 * k)));
+    }
+    for (const Bytes& plane : planes) {
+        AppendLittleEndian(out, 2 * frames, 4);
+        for (unsigned char byte : plane) out.insert(out.end(), {0, byte});
+        std::uint32_t packedLength = 0;
+        for (int i = 0; i < 4; ++i) packedLength |= std::uint32_t{file[at + i]} << (8 * i);
+        at += 4 + packedLength;
+    }
+    out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+    Reseal(out);
+    return out;
+}
+
+// The bound on a file's length is the format's own: the longest game version, the most
+// clouds, every frame byte packed on its own and a checkpoint at every frame. Such a file is
+// accepted, and is exactly as long as the bound says.
+TEST(RunRecordFileTest, TheLongestFileTheFormatAllowsIsAsLongAsTheBoundSays) {
+    constexpr std::size_t kFrames = 200;
+    RunRecord record;
+    record.start.clouds.assign(kMaxReplayClouds, RecordedCloud{1.0f, 2.0f, 3.0f, 1});
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        record.frames.push_back({i / 1000.0f, static_cast<std::uint16_t>(i)});
+    }
+    for (std::int32_t i = 0; i <= static_cast<std::int32_t>(kFrames); ++i) {
+        record.checkpoints.push_back(Fingerprint(i, i, 0.0f, 0.0f));
+    }
+    record.end = Fingerprint(kFrames, 5, 0.0f, 0.0f);
+    const std::string version(kMaxGameVersionBytes, 'v');
+    const std::size_t framesAt = 11 + version.size() + 59 + 13 * kMaxReplayClouds + 5 + 32 + 6;
+
+    const Bytes longest = PackedByteByByte(EncodeRunRecord(record, version), framesAt, kFrames);
+    const DecodedRunRecord decoded = Decode(longest);
+
+    ASSERT_TRUE(decoded.record) << decoded.problem;
+    EXPECT_EQ(Dump(*decoded.record), Dump(record));
+    EXPECT_EQ(longest.size(), LongestReplayFileBytes(kFrames));
+    EXPECT_EQ(kLongestReplayFileBytes, 152065045u);
 }
 
 TEST(RunRecordFileTest, AFileFromANewerGameSaysWhichGameWroteIt) {
@@ -391,8 +494,14 @@ protected:
         return it->second;
     }
 
+    // Every file on the disk: a save leaves no temporary file behind.
+    static std::vector<std::string> FilesOnDisk() {
+        std::vector<std::string> paths;
+        for (const auto& [name, bytes] : fake::state().files) paths.push_back(name);
+        return paths;
+    }
+
     const std::string path = "resources/last-run.vlkreplay";
-    const std::string temp = path + ".tmp";
     ScoreLocation kept;
 };
 
@@ -405,11 +514,12 @@ TEST_F(LastRunFileTest, TheLastRunIsKeptBesideTheBestScoreAndReadsBack) {
     ASSERT_TRUE(loaded.record) << loaded.problem;
     EXPECT_EQ(Dump(*loaded.record), Dump(FullRecord()));
     // Written beside the kept file, then renamed over it.
-    EXPECT_EQ(fake::state().writeLog, std::vector<std::string>{temp});
-    EXPECT_EQ(OnDisk(temp), std::nullopt);
+    ASSERT_EQ(fake::state().writeLog.size(), 1u);
+    EXPECT_NE(fake::state().writeLog[0], path);
+    EXPECT_EQ(FilesOnDisk(), std::vector<std::string>{path});
     EXPECT_TRUE(fake::state().warnings.empty());
 
-    SetBestScoreLocation(ScoreLocation{"/home/p/.local/share/velkora/score.vlk", "", "", ""});
+    SetBestScoreLocation(ScoreLocation{"/home/p/.local/share/velkora/score.vlk", "", ""});
     EXPECT_EQ(LastRunPath(), "/home/p/.local/share/velkora/last-run.vlkreplay");
 }
 
@@ -420,11 +530,12 @@ TEST_F(LastRunFileTest, AFailedSaveKeepsTheOldRunAndLogsAWarning) {
         std::function<void()> fail;
     };
     const std::vector<Case> cases = {
-        {"the temporary file cannot be written", [this] { fake::state().failWrites.insert(temp); }},
+        {"the temporary file cannot be written",
+         [this] { fake::state().failWrites.insert(TemporaryFileOfTheNextSave(path)); }},
         {"the rename fails", [this] { fake::state().failRenames.insert(path); }},
         {"no usable place",
          [] {
-             SetBestScoreLocation(ScoreLocation{"", "", "", "HOME is not set"});
+             SetBestScoreLocation(ScoreLocation{"", "", "HOME is not set"});
          }},
     };
     for (const Case& c : cases) {
@@ -437,9 +548,72 @@ TEST_F(LastRunFileTest, AFailedSaveKeepsTheOldRunAndLogsAWarning) {
         EXPECT_FALSE(SaveLastRun(FullRecord()));
 
         EXPECT_EQ(OnDisk(path), old);
-        EXPECT_EQ(OnDisk(temp), std::nullopt);
+        EXPECT_EQ(FilesOnDisk(), std::vector<std::string>{path});
         EXPECT_EQ(fake::state().warnings.size(), 1u);
     }
+}
+
+// A file on disk that no replay can be is refused on what the file system says of it,
+// before a byte is read: a dropped file of gigabytes costs neither time nor memory, and a
+// pipe never keeps the game waiting.
+TEST_F(LastRunFileTest, WhatCannotBeAReplayIsRefusedUnread) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velkora-replay-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::string longest = std::to_string(kLongestReplayFileBytes);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string problem;  // empty: read
+    };
+    // Files are made sparse: they take no room on the disk.
+    auto fileOf = [](std::uintmax_t size) {
+        return [size](const std::string& path) {
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fclose(file);
+            std::filesystem::resize_file(path, size);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"three gigabytes", fileOf(3ull << 30),
+         "it is 3221225472 bytes long; no replay file is longer than " + longest},
+        {"one byte longer than the longest replay", fileOf(kLongestReplayFileBytes + 1),
+         "it is " + std::to_string(kLongestReplayFileBytes + 1) +
+             " bytes long; no replay file is longer than " + longest},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "it is not a file"},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "it is not a file"},
+        {"the longest a replay can be", fileOf(kLongestReplayFileBytes), ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Reset();
+        const std::string dropped = (folder / ("dropped-" + std::to_string(n++))).string();
+        c.make(dropped);
+
+        const DecodedRunRecord loaded = LoadRunRecord(dropped);
+
+        const std::vector<std::string>& files = fake::state().fileLog;
+        const bool read =
+            std::find(files.begin(), files.end(), "LoadFileData " + dropped + " failed") !=
+                files.end() ||
+            std::find(files.begin(), files.end(), "LoadFileData " + dropped) != files.end();
+        EXPECT_FALSE(loaded.record);
+        if (c.problem.empty()) {
+            // Within the bound it goes to raylib's reader (ours, here, holds no such file).
+            EXPECT_TRUE(read);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(loaded.problem, c.problem);
+            EXPECT_EQ(fake::state().warnings,
+                      std::vector<std::string>{"REPLAY: Refused " + dropped + ": " + c.problem});
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LastRunFileTest, EveryRefusedFileIsLoggedWithItsProblem) {

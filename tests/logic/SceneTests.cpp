@@ -19,6 +19,7 @@ struct RecordingElement : UIElement {
     RecordingElement(std::string name, int layerValue) : name(std::move(name)) {
         layer = layerValue;
     }
+    void Update() override { journal.push_back("update " + name); }
     void Draw() override { journal.push_back("draw " + name); }
     void OnMouseClick(Vector2) override { journal.push_back("click " + name); }
     std::string name;
@@ -30,6 +31,7 @@ struct RecordingObject : GameObject {
         layer = layerValue;
     }
     void Draw() override { journal.push_back("draw " + name); }
+    void Update() override { journal.push_back("update " + name); }
     std::string name;
 };
 
@@ -60,6 +62,31 @@ protected:
 
     DefaultData data;
 };
+
+// A replay must make the same updates in the same order on any machine: the order the
+// names were added in, whatever their hashes, and a removal keeps the others' order.
+TEST_F(SceneTest, UpdatesAndClicksWalkTheNamesInTheOrderTheyWereAdded) {
+    Scene scene(data);
+    std::vector<std::string> added;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "object" + std::to_string((i * 17) % 40);
+        added.push_back(name);
+        scene.AddGameObject(name, std::make_unique<RecordingObject>(name, 0));
+        scene.AddUIElement(name, std::make_unique<RecordingElement>(name, 0));
+    }
+    scene.RemoveGameObject(added[7]);
+    scene.RemoveUIElement(added[7]);
+    added.erase(added.begin() + 7);
+    scene.AddGameObject("late", std::make_unique<RecordingObject>("late", 0));
+    scene.Update();
+    scene.OnMouseClick(Vector2{0, 0});
+    std::vector<std::string> expected;
+    for (const std::string& name : added) expected.push_back("update " + name);
+    for (const std::string& name : added) expected.push_back("update " + name);
+    expected.push_back("update late");
+    for (const std::string& name : added) expected.push_back("click " + name);
+    EXPECT_EQ(journal, expected);
+}
 
 TEST_F(SceneTest, UiIsDrawnByAscendingLayerWhateverTheMapOrder) {
     Scene scene(data);
