@@ -14,7 +14,7 @@ how_it_ended() {
 # still presents frames. $1 is a screenshot taken earlier, under a name of its own.
 frames_go_on() {
   local before="$1" deadline shot
-  deadline=$(deadline_in 10)
+  deadline=$(game_deadline 10)
   while :; do
     kill -0 "$e2e_pid" 2>/dev/null || fail "the game ended when the sound server went away"
     shot=$(screenshot)
@@ -22,7 +22,7 @@ frames_go_on() {
       keep_shot "$shot" "$2"
       return 0
     fi
-    [ "$(now_ms)" -lt "$deadline" ] || fail "the game froze when the sound server went away"
+    before "$deadline" || fail "the game froze when the sound server went away"
     sleep 0.2
   done
 }
@@ -48,7 +48,7 @@ button_down 1
 kill_sound_server
 frames_go_on "$(screenshot play_server_killed)" play_without_server_moving
 # Play goes on: turning and firing for a few seconds more, the score line still up.
-sleep "$(scaled 2)"
+game_sleep 2
 shot=$(screenshot)
 keep_shot "$shot" play_without_server
 score_line_shows "$shot" || game_over_shows "$shot" || fail "play did not go on once the sound server died"

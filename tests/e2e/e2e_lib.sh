@@ -5,8 +5,14 @@
 # Usage from a test: source e2e_lib.sh "$@"  (arguments: executable, resources folder)
 #
 # Nothing here sleeps a fixed time and hopes: a test waits for what it checks, up to a
-# deadline. A loaded machine, software OpenGL and the sanitizer build all stretch frames;
-# VELKORA_E2E_TIME_FACTOR (the sanitizer build sets it) stretches deadlines and presses.
+# deadline on the game's own clock. A loaded machine, software OpenGL and the sanitizer
+# build all stretch frames: the test shim (gamepad_shim.c, named by VELKORA_GAMEPAD_SHIM) is
+# preloaded into every game as a frame meter, so "8 seconds" means eight seconds of the
+# game's play from its first frame, a game that stops drawing ends the wait at once, and a
+# press is held for frames the game really drew. Without
+# the shim (a test run outside CMake) the wall clock stands in for the game's, stretched by
+# how long the game took to show its first picture. VELKORA_E2E_TIME_FACTOR (the sanitizer
+# build sets it) stretches every deadline and press further.
 set -euo pipefail
 
 e2e_exe="$1"
@@ -18,19 +24,97 @@ e2e_log="$e2e_dir/game.log"
 e2e_pid=""
 e2e_window=""
 e2e_shot_count=0
-# Extra environment for the game alone (NAME=VALUE words), e.g. a library to preload.
+# Extra environment for the game alone (NAME=VALUE words).
 e2e_game_env=()
-declare -A e2e_held_since=()  # "key Return" or "mouse 1" -> when it was pressed (ms)
-declare -A e2e_released_at=() # the same -> when it was last released (ms)
+# The test shim preloaded into every game, and the script it carries out (see preload_shim).
+e2e_shim="${VELKORA_GAMEPAD_SHIM:-}"
+[ -f "$e2e_shim" ] || e2e_shim=""
+e2e_pad_script=""
+# The frame meter's file (see gamepad_shim.c) and what was last read from it.
+e2e_frame_log="$e2e_dir/frames"
+e2e_frames=0
+e2e_game_ms=0
+e2e_frame_wall_ms=0
+e2e_started_ms=0   # when the game was started (ms)
+e2e_load_factor=1  # without a frame meter: how much slower than usual the game came up
+declare -A e2e_held_since=()  # "key Return" or "mouse 1" -> when it was pressed (e2e_moment)
+declare -A e2e_released_at=() # the same -> when it was last released (e2e_moment)
 
-# raylib reads input once per frame: a press must span at least three frames at the
-# slowest frame rate a test can meet (20 frames per second) to be seen as held.
+# raylib reads input once per frame: a press must span at least three frames the game
+# drew to be seen as held, and never less than this (20 frames per second at the least).
+e2e_press_frames=3
 e2e_press_seconds=0.15
+# A game that draws no frame for this long (scaled) has stalled: its deadlines are over.
+e2e_stall_seconds=20
+# Without a frame meter: how long the game takes from its start to its first picture on
+# a machine with nothing else to do, to tell how much a loaded one slows it down.
+e2e_usual_startup_seconds=1.5
 
 # Seconds times the time factor.
 scaled() { awk -v s="$1" -v f="$e2e_time_factor" 'BEGIN { print s * f }'; }
+scaled_ms() { awk -v s="$1" -v f="$e2e_time_factor" 'BEGIN { print int(s * f * 1000) }'; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-deadline_in() { echo $(($(now_ms) + $(awk -v s="$(scaled "$1")" 'BEGIN { print int(s * 1000) }'))); }
+# A deadline on the wall clock, for what no frame of the game measures (its window
+# appearing, a signal honoured): compare it with now_ms.
+deadline_in() { echo $(($(now_ms) + $(scaled_ms "$1") * e2e_load_factor)); }
+
+# --- the game's own clock -------------------------------------------------------------
+
+# Reads the frame meter into e2e_frames, e2e_game_ms and e2e_frame_wall_ms (the frames
+# drawn so far, the game's clock and when its last frame was drawn, all 0 before the first
+# frame). Without a meter, the wall clock since the start slowed by the load factor stands
+# in for the game's clock.
+read_frame_meter() {
+  local frames game wall
+  if [ -z "$e2e_shim" ]; then
+    e2e_frame_wall_ms=$(now_ms)
+    e2e_game_ms=$(((e2e_frame_wall_ms - e2e_started_ms) / e2e_load_factor))
+    return 0
+  fi
+  # A torn or missing line keeps the last reading.
+  [ -f "$e2e_frame_log" ] || return 0
+  read -r frames game wall 2>/dev/null <"$e2e_frame_log" || return 0
+  [[ "$frames $game $wall" =~ ^[0-9]+\ [0-9]+\ [0-9]+$ ]] || return 0
+  e2e_frames=$frames e2e_game_ms=$game e2e_frame_wall_ms=$wall
+}
+
+# True while the game still draws frames (or, before its first, while it loads): nothing
+# for e2e_stall_seconds (scaled) means it has stalled. Reads the meter first.
+game_draws() {
+  read_frame_meter
+  local last=$((e2e_frame_wall_ms > e2e_started_ms ? e2e_frame_wall_ms : e2e_started_ms))
+  [ $(($(now_ms) - last)) -lt "$(scaled_ms "$e2e_stall_seconds")" ]
+}
+
+# game_deadline SECONDS: a deadline SECONDS (scaled) ahead on the game's clock, for before.
+game_deadline() {
+  read_frame_meter
+  echo $((e2e_game_ms + $(scaled_ms "$1")))
+}
+# before DEADLINE: true while the game's clock is short of a game_deadline and the game
+# still draws frames.
+before() { game_draws && [ "$e2e_game_ms" -lt "$1" ]; }
+
+# game_sleep SECONDS: lets SECONDS (scaled) of the game's clock pass, or less if it stalls.
+game_sleep() {
+  local deadline
+  deadline=$(game_deadline "$1")
+  while before "$deadline"; do sleep 0.05; done
+}
+
+# What the game's clock did since the game started, for failure messages and the log:
+# frames drawn, seconds of play, seconds of the wall clock.
+clock_report() {
+  read_frame_meter
+  local wall_ms=$(($(now_ms) - e2e_started_ms))
+  if [ -n "$e2e_shim" ]; then
+    awk -v f="$e2e_frames" -v g="$e2e_game_ms" -v w="$wall_ms" 'BEGIN {
+      printf "the game drew %d frames (%.1f per second) and its clock ran %.1f s in %.1f s", f, f * 1000 / (w > 0 ? w : 1), g / 1000, w / 1000 }'
+  else
+    awk -v w="$wall_ms" -v l="$e2e_load_factor" 'BEGIN {
+      printf "%.1f s since the start; no frame meter, deadlines stretched %d times", w / 1000, l }'
+  fi
+}
 
 # --- failing, with what the game said ---------------------------------------------------
 
@@ -62,6 +146,7 @@ game_backtrace() {
 
 fail() {
   echo "FAIL: $*" >&2
+  [ -z "$e2e_pid" ] || echo "($(clock_report))" >&2
   release_all
   local lines
   lines=$(wc -l <"$e2e_log" 2>/dev/null || echo 0)
@@ -97,6 +182,7 @@ e2e_cleanup() {
 # Ends a test that passed: the game is stopped and its log must hold no sanitizer report
 # (a report while the game was being stopped counts too).
 pass() {
+  [ -z "$e2e_pid" ] || echo "at the end, $(clock_report)"
   stop_game
   if grep -q -E "$e2e_sanitizer_pattern" "$e2e_log" 2>/dev/null; then
     fail "the game reported a memory error or undefined behaviour"
@@ -111,7 +197,22 @@ pass() {
 # gives the window the keyboard focus (there is no window manager to do it). Arguments
 # are passed to the game.
 start_game() {
-  (cd / && exec env "${e2e_game_env[@]}" "$e2e_game" "$@" >"$e2e_log" 2>&1) &
+  local env=("${e2e_game_env[@]}")
+  if [ -n "$e2e_shim" ]; then
+    # The sanitizer build's runtime must come first among preloaded libraries.
+    local preload="$e2e_shim" asan_runtime
+    asan_runtime=$(ldd "$e2e_game" | awk '/libasan/ { print $3 }')
+    [ -z "$asan_runtime" ] || preload="$asan_runtime:$preload"
+    env+=("LD_PRELOAD=$preload" "VELKORA_FRAME_LOG=$e2e_frame_log" "VELKORA_PAD_SCRIPT=$e2e_pad_script")
+  fi
+  rm -f "$e2e_frame_log"
+  e2e_frames=0 e2e_game_ms=0 e2e_frame_wall_ms=0
+  # Frames counted for presses belong to the game that drew them.
+  e2e_released_at=()
+  local held
+  for held in "${!e2e_held_since[@]}"; do e2e_held_since["$held"]="0 0"; done
+  e2e_started_ms=$(now_ms)
+  (cd / && exec env "${env[@]}" "$e2e_game" "$@" >"$e2e_log" 2>&1) &
   e2e_pid=$!
   local deadline
   deadline=$(deadline_in 20)
@@ -127,25 +228,22 @@ start_game() {
   xdotool windowfocus --sync "$e2e_window" || fail "could not give the game's window the focus"
 }
 
-# Preloads the test shim (gamepad_shim.c) into the game, to carry out the lines a test
-# appends to the file SCRIPT. The sanitizer build's runtime must come first among
-# preloaded libraries.
+# Has the test shim (gamepad_shim.c) in the games started from now on carry out the lines
+# a test appends to the file SCRIPT.
 preload_shim() {
-  [ -f "${VELKORA_GAMEPAD_SHIM:-}" ] || fail "no preload shim at '${VELKORA_GAMEPAD_SHIM:-}'"
-  local preload="$VELKORA_GAMEPAD_SHIM" asan_runtime
-  asan_runtime=$(ldd "$e2e_game" | awk '/libasan/ { print $3 }')
-  [ -z "$asan_runtime" ] || preload="$asan_runtime:$preload"
-  e2e_game_env=("LD_PRELOAD=$preload" "VELKORA_PAD_SCRIPT=$1")
+  [ -n "$e2e_shim" ] || fail "no preload shim at '${VELKORA_GAMEPAD_SHIM:-}'"
+  e2e_pad_script="$1"
 }
 
-# Waits up to $1 seconds (scaled) for the game to end and sets exit_code to its exit
-# status, or to "still running".
+# Waits up to $1 seconds (scaled) of the game's clock for the game to end and sets
+# exit_code to its exit status, or to "still running". A game that stops drawing frames
+# as it closes gets e2e_stall_seconds more.
 wait_for_exit() {
   local deadline
-  deadline=$(deadline_in "$1")
+  deadline=$(game_deadline "$1")
   exit_code="still running"
   while kill -0 "$e2e_pid" 2>/dev/null; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 0
+    before "$deadline" || return 0
     sleep 0.05
   done
   exit_code=0
@@ -158,28 +256,40 @@ wait_for_exit() {
 # one frame's state with the last: a press released within one frame is never seen, and
 # neither is a release pressed again within one frame. So a test that checks what a
 # press does keeps it held until it sees the effect (key_down, wait for the screen,
-# key_up); a release waits out at least three slow frames since its press, and a press
-# as long since the same key or button was released.
+# key_up); a release waits until the game has drawn three frames since its press (and at
+# least e2e_press_seconds, scaled), and a press as long since the same key or button was
+# released.
 
 move_to() { xdotool mousemove "$1" "$2"; }
 
-# Sleeps until three slow frames have passed since the time given (ms).
+# The moment an input changed, as "WALL_MS FRAMES" (the frames the game had drawn then).
+e2e_moment() {
+  read_frame_meter
+  echo "$(now_ms) $e2e_frames"
+}
+# Waits until three frames have been drawn since the moment given, and the least hold has
+# passed. Without a frame meter, the least hold stretched by the load factor; a game that
+# stalls is not waited for.
 e2e_three_frames_after() {
-  local least_ms rest_ms
-  least_ms=$(awk -v s="$(scaled "$e2e_press_seconds")" 'BEGIN { print int(s * 1000) }')
-  rest_ms=$(($1 + least_ms - $(now_ms)))
-  if [ "$rest_ms" -gt 0 ]; then sleep "$(awk -v ms="$rest_ms" 'BEGIN { print ms / 1000 }')"; fi
+  local since_ms since_frames least_ms
+  read -r since_ms since_frames <<<"$1"
+  least_ms=$(scaled_ms "$e2e_press_seconds")
+  [ -n "$e2e_shim" ] || least_ms=$((least_ms * e2e_load_factor))
+  while [ $(($(now_ms) - since_ms)) -lt "$least_ms" ]; do sleep 0.02; done
+  [ -n "$e2e_shim" ] && [ -n "$e2e_pid" ] || return 0
+  while kill -0 "$e2e_pid" 2>/dev/null && game_draws &&
+    [ "$e2e_frames" -lt $((since_frames + e2e_press_frames)) ]; do sleep 0.02; done
 }
 e2e_press() {
-  e2e_three_frames_after "${e2e_released_at["$1 $2"]:-0}"
+  e2e_three_frames_after "${e2e_released_at["$1 $2"]:-0 0}"
   xdotool "$1down" "$2"
-  e2e_held_since["$1 $2"]=$(now_ms)
+  e2e_held_since["$1 $2"]=$(e2e_moment)
 }
 e2e_release() {
-  e2e_three_frames_after "${e2e_held_since["$1 $2"]:-0}"
+  e2e_three_frames_after "${e2e_held_since["$1 $2"]:-0 0}"
   xdotool "$1up" "$2"
   unset 'e2e_held_since["$1 $2"]'
-  e2e_released_at["$1 $2"]=$(now_ms)
+  e2e_released_at["$1 $2"]=$(e2e_moment)
 }
 # Lets go of everything still held, so a failed test leaves no key down on the display.
 release_all() {
@@ -195,16 +305,17 @@ key_up() { e2e_release key "$1"; }
 button_down() { e2e_press mouse "$1"; }
 button_up() { e2e_release mouse "$1"; }
 
-# hold_key KEY [SECONDS] and hold_button BUTTON [SECONDS]: press, hold, release. For a
-# press whose effect the test then waits for, prefer key_down ... key_up around the wait.
+# hold_key KEY [SECONDS] and hold_button BUTTON [SECONDS]: press, hold (SECONDS of the
+# game's clock, scaled), release. For a press whose effect the test then waits for, prefer
+# key_down ... key_up around the wait.
 hold_key() {
   key_down "$1"
-  if [ -n "${2:-}" ]; then sleep "$2"; fi
+  if [ -n "${2:-}" ]; then game_sleep "$2"; fi
   key_up "$1"
 }
 hold_button() {
   button_down "$1"
-  if [ -n "${2:-}" ]; then sleep "$2"; fi
+  if [ -n "${2:-}" ]; then game_sleep "$2"; fi
   button_up "$1"
 }
 click_at() {
@@ -214,11 +325,12 @@ click_at() {
 
 # --- looking at the screen ------------------------------------------------------------
 
-# Takes a screenshot of the whole screen and prints its path; NAME is optional.
+# Takes a screenshot of the whole screen and prints its path; NAME is optional. Stored
+# uncompressed: on a loaded machine compressing costs more than a second of the game's play.
 screenshot() {
   e2e_shot_count=$((e2e_shot_count + 1))
   local path="$e2e_dir/${1:-shot$e2e_shot_count}.png"
-  import -window root "$path"
+  import -window root -quality 1 "$path"
   echo "$path"
 }
 
@@ -252,26 +364,39 @@ e2e_quick_poll_pause=0.05
 e2e_slow_poll_pause=0.3
 
 # wait_for_screen SECONDS DESCRIPTION PREDICATE [ARGS...]: takes screenshots until
-# PREDICATE SHOT ARGS... succeeds or the (scaled) deadline passes, then fails the test
-# with DESCRIPTION. The last screenshot's path is left in e2e_last_shot.
+# PREDICATE SHOT ARGS... succeeds or SECONDS (scaled) of the game's clock have passed, then
+# fails the test with DESCRIPTION. The last screenshot's path is left in e2e_last_shot.
 wait_for_screen() {
   local seconds="$1" description="$2" deadline started pause
   shift 2
-  deadline=$(deadline_in "$seconds")
+  deadline=$(game_deadline "$seconds")
   started=$(now_ms)
   while :; do
     kill -0 "$e2e_pid" 2>/dev/null || fail "the game ended while waiting: $description"
     e2e_last_shot=$(screenshot)
     "$@" "$e2e_last_shot" && return 0
-    [ "$(now_ms)" -lt "$deadline" ] || break
+    before "$deadline" || break
     pause=$e2e_quick_poll_pause
     [ $(($(now_ms) - started)) -lt "$e2e_quick_poll_ms" ] || pause=$e2e_slow_poll_pause
     sleep "$pause"
   done
-  keep_shot "$e2e_last_shot" "timed_out"
+  keep_shot "$e2e_last_shot" "timed_out_$(basename "$0" .sh)"
+  game_draws || echo "the game drew no frame for $(scaled "$e2e_stall_seconds") s" >&2
   game_backtrace >&2
-  fail "waited $(scaled "$seconds") s: $description (last screenshot's mean colour:" \
-    "$(region_colour "$e2e_last_shot" 1280x720+0+0))"
+  fail "waited $(scaled "$seconds") s of the game's clock: $description (last screenshot's" \
+    "mean colour: $(region_colour "$e2e_last_shot" 1280x720+0+0))"
+}
+
+# wait_for_log SECONDS DESCRIPTION PATTERN: waits up to SECONDS (scaled) of the game's
+# clock for a line of the game's log to match the extended regular expression PATTERN.
+wait_for_log() {
+  local deadline
+  deadline=$(game_deadline "$1")
+  until grep -q -E "$3" "$e2e_log" 2>/dev/null; do
+    kill -0 "$e2e_pid" 2>/dev/null || fail "the game ended while waiting: $2"
+    before "$deadline" || fail "waited $(scaled "$1") s of the game's clock: $2"
+    sleep 0.05
+  done
 }
 
 # wait_for_colour SECONDS DESCRIPTION REGION R G B TOLERANCE
@@ -290,7 +415,15 @@ sky_shows() {
     -format '%[fx:int(mean * 576 + 0.5)]\n' info:)
   [ "$sky" -gt 144 ]
 }
-wait_for_sky() { wait_for_screen "${1:-20}" "the sky did not show" sky_shows; }
+# Waits for the menu's sky after the start. Without a frame meter, how long it took
+# against the usual start-up sets the load factor that stretches later deadlines.
+wait_for_sky() {
+  wait_for_screen "${1:-20}" "the sky did not show" sky_shows
+  [ -z "$e2e_shim" ] || return 0
+  e2e_load_factor=$(awk -v w="$(($(now_ms) - e2e_started_ms))" -v u="$e2e_usual_startup_seconds" \
+    'BEGIN { f = int(w / (u * 1000) + 0.999); print f < 1 ? 1 : f }')
+  echo "the menu showed after $(($(now_ms) - e2e_started_ms)) ms: deadlines stretched $e2e_load_factor times"
+}
 
 # Keeps a screenshot for people to look at when VELKORA_SHOTS names a folder.
 keep_shot() { [ -n "${VELKORA_SHOTS:-}" ] && mkdir -p "$VELKORA_SHOTS" && cp "$1" "$VELKORA_SHOTS/$2.png" || true; }
@@ -304,7 +437,7 @@ pixels_changed() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 expect_standing_still() {
   local first differing
   first=$(screenshot "$1_first")
-  sleep 1
+  game_sleep 1
   e2e_still_shot=$(screenshot "$1_second")
   keep_shot "$first" "$1"
   differing=$(pixels_changed "$first" "$e2e_still_shot")
@@ -315,7 +448,7 @@ expect_standing_still() {
 # has changed.
 expect_moving_again() {
   local later
-  sleep 1
+  game_sleep 1
   later=$(screenshot)
   [ "$(pixels_changed "$e2e_still_shot" "$later")" != "0" ] || fail "$1"
 }

@@ -19,13 +19,24 @@
  * A file dropped on a window reaches SDL through the X drag-and-drop protocol, a
  * conversation between two X clients that xdotool cannot hold; SDL turns the drop into an
  * SDL_DROPFILE event, and the shim pushes that same event, which raylib takes as it takes a
- * real drop. */
+ * real drop.
+ *
+ * The shim is also the tests' frame meter: when VELKORA_FRAME_LOG names a file, every
+ * buffer swap overwrites it with one line, "FRAMES GAME_MS WALL_MS": the frames presented
+ * so far, the game's own clock (the time between frames, each counted up to the quarter of
+ * a second the game's longest step allows, as the game's timers count it) and the wall
+ * clock in milliseconds since 1970 when that frame was presented. A test waits on the
+ * game's clock, not its own, so a loaded machine that slows the game down slows the
+ * deadlines with it. */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
+#include <unistd.h>
 
 static FILE* script = NULL;
 static int scriptOpened = 0;
@@ -156,8 +167,45 @@ static void NextFrame(void) {
     Carry(line);
 }
 
+static long long MillisecondsOn(clockid_t clock) {
+    struct timespec now;
+    clock_gettime(clock, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+/* Called just after a frame is presented. */
+static void MeterFrame(void) {
+    static int meterOpened = 0;
+    static int meter = -1;
+    static long long frames = 0, gameMs = 0, lastMs = -1;
+    if (!meterOpened) {
+        meterOpened = 1;
+        const char* path = getenv("VELKORA_FRAME_LOG");
+        if (path != NULL && path[0] != '\0') meter = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    if (meter < 0) return;
+    const long long monotonicMs = MillisecondsOn(CLOCK_MONOTONIC);
+    /* The game's first frame lasts no time; later ones their own time, up to an hour. */
+    const long long kLongestStepMs = 3600LL * 1000LL;
+    if (lastMs >= 0) {
+        const long long step = monotonicMs - lastMs;
+        gameMs += step < kLongestStepMs ? step : kLongestStepMs;
+    }
+    lastMs = monotonicMs;
+    ++frames;
+    /* One fixed-width write at the file's start: a reader never sees half a line. */
+    char line[64];
+    const int length = snprintf(line, sizeof line, "%12lld %12lld %15lld\n", frames, gameMs,
+                                MillisecondsOn(CLOCK_REALTIME));
+    if (pwrite(meter, line, (size_t)length, 0) != length) {
+        close(meter);
+        meter = -1;
+    }
+}
+
 void SDL_GL_SwapWindow(SDL_Window* window) {
     NextFrame();
     void (*swap)(SDL_Window*) = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     if (swap != NULL) swap(window);
+    MeterFrame();
 }

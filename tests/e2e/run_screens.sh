@@ -47,6 +47,21 @@ score_message_shows() {
     [ "$(count_in_box "$1" "80x24+520+108" -1 100 -1 55 -1 85)" -gt 5 ] &&
     [ "$(count_in_box "$1" "80x24+680+108" -1 100 -1 55 -1 85)" -gt 5 ]
 }
+# The score line's dark letters, "LEFT RIGHT" (screen columns), in a band wide enough for
+# any score.
+score_extent() {
+  convert "$1" -crop 300x30+490+66 +repage -channel G -separate +channel -threshold 40% -negate \
+    -format '%@' info: 2>/dev/null | awk -F'[x+]' '{ print 490 + $3, 490 + $3 + $1 - 1 }'
+}
+# The score is above zero: its centred line is wider on both sides than "SCORE: 0" (columns
+# 596 to 682). Unlike a score message, this stays up however rarely the test looks; a
+# missile crossing the band widens it on one side only.
+score_counted() {
+  local left right
+  read -r left right <<<"$(score_extent "$1")"
+  [ "$left" -lt 593 ] && [ "$right" -gt 685 ] && [ $((right - left)) -lt 160 ]
+}
+scored() { score_message_shows "$1" || score_counted "$1"; }
 # The dark veil over the sky with the orange final score on it. A missile's orange trail or
 # the red damage flash alone never gives both.
 game_over_shows() {
@@ -103,7 +118,7 @@ start_and_begin_play() {
 score_a_dodge_then_lose() {
   key_down a
   button_down 1
-  wait_for_screen 60 "no missile was dodged while circling" score_message_shows
+  wait_for_screen 60 "no missile was dodged while circling" scored
   key_up a
   button_up 1
   key_down s

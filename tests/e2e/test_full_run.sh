@@ -36,7 +36,7 @@ controls_show "$e2e_last_shot" && fail "the control picture stayed up in play"
 key_down a
 button_down 1
 marker_kept=""
-deadline=$(deadline_in 60)
+deadline=$(game_deadline 60)
 while :; do
   kill -0 "$e2e_pid" 2>/dev/null || fail "the game ended during play"
   shot=$(screenshot)
@@ -44,8 +44,8 @@ while :; do
     keep_shot "$shot" run_play_missile
     marker_kept=yes
   fi
-  score_message_shows "$shot" && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no missile was dodged within $(scaled 60) s of circling"
+  scored "$shot" && break
+  before "$deadline" || fail "no missile was dodged within $(scaled 60) s of the game's clock of circling"
   sleep 0.2
 done
 keep_shot "$shot" run_play_scored
@@ -63,7 +63,7 @@ keep_shot "$e2e_last_shot" run_game_over_start
 # would take for white letters: wait for the gold ones.
 wait_for_screen 8 "the first run's score was not shown as a new best" new_best_headline
 # The new best's white flash fades within two seconds; then the best-score line is clear.
-sleep "$(scaled 2.5)"
+game_sleep 2.5
 first_over=$(screenshot first_over)
 keep_shot "$first_over" run_game_over
 best_mask "$first_over" "$e2e_dir/best1.png"
@@ -79,20 +79,23 @@ echo "kept best score: $best"
 key_down Return
 wait_for_screen 10 "ENTER did not start a new run" sky_again
 key_up Return
-restarted=$(now_ms)
-sleep 0.6
-deadline=$(deadline_in 6)
+# Times on the game's clock: a loaded machine stretches the wall clock's.
+read_frame_meter
+restarted=$e2e_game_ms
+game_sleep 0.6
+deadline=$(game_deadline 6)
 while :; do
-  pressed=$(now_ms)
+  read_frame_meter
+  pressed=$e2e_game_ms
   hold_key Return
   shot=$(screenshot)
   score_line_shows "$shot" && break
   controls_show "$shot" && fail "the new run went through the intro again"
-  [ "$(now_ms)" -lt "$deadline" ] || fail "ENTER did not start the new run's play"
+  before "$deadline" || fail "ENTER did not start the new run's play"
 done
 # Play began at the latest with the last ENTER, well before a third message would come.
 keep_shot "$shot" run_second_play
-echo "second run's play began at most $((pressed - restarted)) ms after the restart"
+echo "second run's play began at most $((pressed - restarted)) ms of the game's clock after the restart"
 [ $((pressed - restarted)) -lt 6000 ] || fail "the new run's play began only after $((pressed - restarted)) ms"
 
 # The second run ends the same way; its screen reads the best score back from the file.
@@ -100,7 +103,7 @@ key_down s
 wait_for_screen 120 "missiles did not end the second run" game_over_shows
 key_up s
 wait_for_screen 8 "the second game-over headline did not show" any_headline
-sleep "$(scaled 2.5)"
+game_sleep 2.5
 second_over=$(screenshot second_over)
 keep_shot "$second_over" run_second_game_over
 if new_best_headline "$second_over"; then

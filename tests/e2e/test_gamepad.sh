@@ -77,7 +77,7 @@ wait_for_screen 10 "A on START GAME did not start a run" menu_gone
 pad "up a"
 
 wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
-sleep "$(scaled 1.2)"
+game_sleep 1.2
 intro=$(screenshot intro)
 keep_shot "$intro" pad_intro
 gamepad_card_shows "$intro" || fail "the intro showed the keyboard's card to a player on a gamepad"
@@ -85,29 +85,36 @@ gamepad_card_shows "$intro" || fail "the intro showed the keyboard's card to a p
 pad "down start"
 wait_for_screen 5 "Start did not begin play (no score line)" score_line_shows
 pad "up start"
+# Flying straight, the fighter is exposed to the missiles: the screenshots of straight
+# flight and of the first turn are taken first and judged afterwards, so a loaded machine,
+# where judging a screenshot takes seconds of play, cannot leave it flying straight that
+# long.
 play_start=$(screenshot play_start)
+straight=()
+for _ in 1 2 3; do
+  game_sleep 0.3
+  straight+=("$(screenshot)")
+done
+# Stick fully left and A: the fighter circles with its gun firing.
+pad "axis lx -32768"
+pad "down a"
+game_sleep 0.4
+turning_a=$(screenshot turning_a)
+game_sleep 0.3
+turning_b=$(screenshot turning_b)
+
 keep_shot "$play_start" pad_play_start
 [ "$(bullets_in "$play_start")" -lt 3 ] || fail "shots flew before the gun was fired"
 flare_ready "$play_start" || fail "no flare was ready as play began"
 # A cloud drifting over the fighter changes its square too: the calmest of three pairs
-# of screenshots 0.3 s apart stands for flying straight.
+# of screenshots 0.3 s of play apart stands for flying straight.
 straight_change=1
 earlier="$play_start"
-for _ in 1 2 3; do
-  sleep 0.3
-  later=$(screenshot)
+for later in "${straight[@]}"; do
   change=$(fighter_change "$earlier" "$later")
   above "$straight_change" "$change" && straight_change="$change"
   earlier="$later"
 done
-
-# Stick fully left and A: the fighter circles with its gun firing.
-pad "axis lx -32768"
-pad "down a"
-sleep "$(scaled 0.4)"
-turning_a=$(screenshot turning_a)
-sleep 0.3
-turning_b=$(screenshot turning_b)
 keep_shot "$turning_b" pad_turning
 turning_change=$(fighter_change "$turning_a" "$turning_b")
 echo "the fighter's picture changed by $straight_change flying straight, $turning_change turning"
@@ -119,14 +126,13 @@ pad "down b"
 wait_for_screen 5 "B did not drop a flare (the flare icon stayed ready)" not_flare_ready
 pad "up b"
 keep_shot "$e2e_last_shot" pad_flare
-wait_for_screen 60 "no missile was dodged while circling on the gamepad" score_message_shows
+wait_for_screen 60 "no missile was dodged while circling on the gamepad" scored
 keep_shot "$e2e_last_shot" pad_dodged
 pad "up a"
 pad "axis lx 0"
 # Pulled out mid-run: play pauses and stands still until the player resumes (here with P).
 pad unplug
-sleep "$(scaled 0.5)"
-grep -q "virtual controller detached" "$e2e_log" || fail "the shim did not detach the controller"
+wait_for_log 5 "the shim did not detach the controller" "virtual controller detached"
 expect_standing_still pad_unplugged "play went on after the controller was pulled out"
 hold_key p
 expect_moving_again "P did not resume play after the controller was pulled out"

@@ -20,7 +20,7 @@ final_mask() {
 # After the count-up (two seconds) and the headline, the final score stands.
 final_score_shot() {
   wait_for_screen 8 "the game-over headline did not show" any_headline
-  sleep "$(scaled 2.5)"
+  game_sleep 2.5
   screenshot "$1"
 }
 # WHAT (a replay) watched with F held until the game-over screen is back without the

@@ -19,7 +19,7 @@ keep_shot "$e2e_last_shot" folder_game_over
 # the plain headline and tries no save; the folder must survive either way.
 wait_for_screen 8 "the game-over headline did not show" any_headline
 # A new best's white flash looks like white letters at first; it fades within two seconds.
-sleep "$(scaled 2.5)"
+game_sleep 2.5
 e2e_last_shot=$(screenshot folder_headline)
 keep_shot "$e2e_last_shot" folder_headline
 if new_best_headline "$e2e_last_shot"; then

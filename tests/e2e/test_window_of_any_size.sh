@@ -46,9 +46,9 @@ corner_is_black() {
 window_size() { xdotool getwindowgeometry "$e2e_window" | awk '/Geometry/ { print $2 }'; }
 wait_for_window_size() {
   local deadline
-  deadline=$(deadline_in 10)
+  deadline=$(game_deadline 10)
   until [ "$(window_size)" = "$1" ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "$2 (the window is $(window_size))"
+    before "$deadline" || fail "$2 (the window is $(window_size))"
     sleep 0.1
   done
 }
@@ -72,15 +72,11 @@ wait_for_screen 5 "ENTER did not start play" in_frame score_line_shows
 key_up Return
 
 key_down a
-sleep "$(scaled 1)"
-key_down p
-sleep "$(scaled 0.3)"
-key_up p
+game_sleep 1
+hold_key p
 expect_standing_still paused_1920x1080 "paused play moved"
 key_up a
-key_down p
-sleep "$(scaled 0.3)"
-key_up p
+hold_key p
 expect_moving_again "play did not resume after the second P"
 stop_game
 
@@ -88,7 +84,13 @@ stop_game
 # the game, as a desktop's is.
 openbox >"$e2e_dir/openbox.log" 2>&1 &
 window_manager_pid=$!
-sleep 1
+# Openbox is ready once it has made its own (hidden) windows.
+deadline=$(deadline_in 10)
+until xdotool search --classname openbox >/dev/null 2>&1; do
+  kill -0 "$window_manager_pid" 2>/dev/null || fail "openbox ended: $(tail -n 3 "$e2e_dir/openbox.log")"
+  [ "$(now_ms)" -lt "$deadline" ] || fail "openbox did not start within $(scaled 10) s"
+  sleep 0.1
+done
 start_game
 wait_for_sky
 wait_for_window_size 1280x720 "the game did not start as a 1280 x 720 window"

@@ -49,6 +49,9 @@ play_one_run() {
   grep 'FILEIO:.*Failed' "$e2e_log" && fail "the installed game could not load some of its files"
   score_a_dodge_then_lose
   wait_for_screen 8 "the game-over headline did not show" any_headline
+  # A new best's white flash can pass for the plain white headline: judge it once faded.
+  game_sleep 2.5
+  e2e_last_shot=$(screenshot)
   keep_shot "$e2e_last_shot" installed_game_over
   new_best=no
   if new_best_headline "$e2e_last_shot"; then new_best=yes; fi

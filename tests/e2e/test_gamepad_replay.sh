@@ -1,0 +1,53 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# A run started with the gamepad replays exactly. The gamepad's A presses START GAME in the
+# middle of the menu's own update, a moment of the frame other than a mouse click's, and
+# the real machine's frame times jitter: the replay must still go as the run went. The
+# controller exists only in software (SDL's virtual controller, preloaded by
+# gamepad_shim.c); Start begins play, the run is lost flying slow and straight, Y watches
+# it again, and the game-over screen comes back with nothing in the log saying the replay
+# went another way.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+source "$(dirname "$0")/run_screens.sh"
+
+pad_script="$e2e_dir/pad.txt"
+: >"$pad_script"
+preload_shim "$pad_script"
+
+# One line to the controller: the shim carries out one line per frame, in order.
+pad() { printf '%s\n' "$*" >>"$pad_script"; }
+pad_press() { pad "down $1"; pad "wait 6"; pad "up $1"; pad "wait 6"; }
+
+# "REPLAY" in orange in the top right corner.
+replay_caption_shows() { [ "$(count_in_box "$1" "200x50+1056+18" 60 100 30 55 -1 40)" -gt 100 ]; }
+back_from_replay() { game_over_shows "$1" && ! replay_caption_shows "$1"; }
+
+start_game
+wait_for_sky
+pad plug
+pad_press down
+pad "down a"
+wait_for_screen 10 "A on START GAME did not start a run" menu_gone
+pad "up a"
+wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+pad "down start"
+wait_for_screen 5 "Start did not begin play (no score line)" score_line_shows
+pad "up start"
+
+# The left trigger pulled: slow and straight, the missiles catch up.
+pad "axis lt 32767"
+wait_for_screen 120 "missiles did not end the run" game_over_shows
+pad "axis lt 0"
+keep_shot "$e2e_last_shot" pad_replay_game_over
+
+pad "down y"
+wait_for_screen 10 "Y did not start the replay" replay_caption_shows
+pad "up y"
+keep_shot "$e2e_last_shot" pad_replay_playing
+key_down f
+wait_for_screen 120 "the replay did not end at the run's game-over screen" back_from_replay
+key_up f
+keep_shot "$e2e_last_shot" pad_replay_over
+if grep -q "REPLAY: diverged" "$e2e_log"; then
+  fail "the gamepad-started run's replay went another way: $(grep 'REPLAY: diverged' "$e2e_log")"
+fi
+pass
