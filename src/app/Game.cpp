@@ -325,8 +325,8 @@ int RunGame() {
     // Closing the sound device waits forever when the sound server went away under the
     // game (miniaudio waits on a PulseAudio connection that no longer answers). So the
     // window goes first, and the player sees the game end at once; then the device gets two
-    // seconds, after which the process ends without it: the best score was saved at game
-    // over and every asset is released by then.
+    // seconds, after which the process ends without it: the best score and the last run
+    // were saved at the game over or just above, and every asset is released by then.
     ReleaseGame();
     CloseWindow();
     CloseAudioDeviceOrGiveUp();

@@ -235,6 +235,17 @@ preload_shim() {
   e2e_pad_script="$1"
 }
 
+# A controller that exists only in software, for the games started from now on: pad LINE
+# hands the shim one line ("plug", "down a", "axis lx -32768", "wait 6"), carried out one
+# line per frame in order; pad_press BUTTON presses it for long enough to be seen.
+use_pad() {
+  e2e_pad_lines="$e2e_dir/pad.txt"
+  : >"$e2e_pad_lines"
+  preload_shim "$e2e_pad_lines"
+}
+pad() { printf '%s\n' "$*" >>"$e2e_pad_lines"; }
+pad_press() { pad "down $1"; pad "wait 6"; pad "up $1"; pad "wait 6"; }
+
 # Waits up to $1 seconds (scaled) of the game's clock for the game to end and sets
 # exit_code to its exit status, or to "still running". A game that stops drawing frames
 # as it closes gets e2e_stall_seconds more.

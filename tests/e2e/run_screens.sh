@@ -125,3 +125,7 @@ score_a_dodge_then_lose() {
   wait_for_screen 120 "missiles did not end the run" game_over_shows
   key_up s
 }
+
+# "REPLAY" in orange in the top right corner, and the game-over screen back without it.
+replay_caption_shows() { [ "$(count_in_box "$1" "200x50+1056+18" 60 100 30 55 -1 40)" -gt 100 ]; }
+back_from_replay() { game_over_shows "$1" && ! replay_caption_shows "$1"; }

@@ -8,14 +8,7 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 source "$(dirname "$0")/run_screens.sh"
 
-pad_script="$e2e_dir/pad.txt"
-: >"$pad_script"
-preload_shim "$pad_script"
-
-# One line to the controller: the shim carries out one line per frame, in order.
-pad() { printf '%s\n' "$*" >>"$pad_script"; }
-# A press seen by the game: held for several frames, then let go.
-pad_press() { pad "down $1"; pad "wait 6"; pad "up $1"; pad "wait 6"; }
+use_pad
 
 # The strips beside a button at rest, inside it once the focus has grown it 1.2 times:
 # cream is redder than blue, the sky and the clouds behind it never are.

@@ -9,17 +9,7 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 source "$(dirname "$0")/run_screens.sh"
 
-pad_script="$e2e_dir/pad.txt"
-: >"$pad_script"
-preload_shim "$pad_script"
-
-# One line to the controller: the shim carries out one line per frame, in order.
-pad() { printf '%s\n' "$*" >>"$pad_script"; }
-pad_press() { pad "down $1"; pad "wait 6"; pad "up $1"; pad "wait 6"; }
-
-# "REPLAY" in orange in the top right corner.
-replay_caption_shows() { [ "$(count_in_box "$1" "200x50+1056+18" 60 100 30 55 -1 40)" -gt 100 ]; }
-back_from_replay() { game_over_shows "$1" && ! replay_caption_shows "$1"; }
+use_pad
 
 start_game
 wait_for_sky

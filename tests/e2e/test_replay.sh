@@ -10,9 +10,6 @@ source "$(dirname "$0")/run_screens.sh"
 
 replay_file="$e2e_dir/game/resources/last-run.vlkreplay"
 
-# "REPLAY" in orange in the top right corner.
-replay_caption_shows() { [ "$(count_in_box "$1" "200x50+1056+18" 60 100 30 55 -1 40)" -gt 100 ]; }
-back_from_replay() { game_over_shows "$1" && ! replay_caption_shows "$1"; }
 # The final-score line's orange letters as a black-and-white mask.
 final_mask() {
   convert "$1" -crop "$final_band" +repage -fx "r > 0.75 && g > 0.35 && g <= 0.65 && b <= 0.5" "$2"

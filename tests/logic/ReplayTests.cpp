@@ -222,6 +222,16 @@ protected:
         return prints;
     }
 
+    // The rest of a replay under way (handed to the scene, or dropped and built this frame):
+    // the state after each of its frames, after those already taken.
+    Fingerprints FollowReplay(Fingerprints prints = {}) {
+        while (Scene().ReplayRunning()) {
+            RunFrame();
+            prints.push_back(Print(static_cast<int>(prints.size())));
+        }
+        return prints;
+    }
+
     static bool Diverged() {
         for (const std::string& warning : fake::state().warnings) {
             if (warning.find("REPLAY: diverged") != std::string::npos) return true;
@@ -284,11 +294,7 @@ TEST_F(ReplayTest, RunsAfterRestartsAndAfterOtherRunsReplayExactly) {
     // the difficulty on: it starts from the world it found, not the one it is shown in.
     Scene().targetsDestroyed = 4;
     Scene().WatchRun(first);
-    Fingerprints replay;
-    while (Scene().ReplayRunning()) {
-        RunFrame();
-        replay.push_back(Print(static_cast<int>(replay.size())));
-    }
+    const Fingerprints replay = FollowReplay();
     EXPECT_EQ(FirstDifference(runs.front(), replay), -1);
     EXPECT_FALSE(Diverged());
     EXPECT_EQ(Scene().targetsDestroyed, 4) << "the player's own difficulty comes back";
@@ -382,11 +388,7 @@ TEST_F(ReplayTest, TheSavedLastRunDroppedOnANewGamesMenuPlaysExactly) {
     RunFrame();
     ASSERT_EQ(currentScene, &Scene());
     ASSERT_TRUE(Scene().ReplayRunning());
-    Fingerprints replay{Print(0)};
-    while (Scene().ReplayRunning()) {
-        RunFrame();
-        replay.push_back(Print(static_cast<int>(replay.size())));
-    }
+    const Fingerprints replay = FollowReplay(Fingerprints{Print(0)});
     EXPECT_EQ(FirstDifference(run, replay), -1);
     EXPECT_FALSE(Diverged());
     EXPECT_FALSE(Scene().readyToStart) << "watching a run shows no intro to the player";
@@ -498,11 +500,7 @@ TEST_F(ReplayTest, AReplayDroppedOnTheGameOverScreenPlays) {
     fake::DropFiles({"dropped.vlkreplay"});
     RunFrame();
     ASSERT_TRUE(Scene().ReplayRunning());
-    Fingerprints replay{Print(0)};
-    while (Scene().ReplayRunning()) {
-        RunFrame();
-        replay.push_back(Print(static_cast<int>(replay.size())));
-    }
+    const Fingerprints replay = FollowReplay(Fingerprints{Print(0)});
     EXPECT_EQ(FirstDifference(first, replay), -1);
     EXPECT_FALSE(Diverged());
     EXPECT_EQ(Current<GameOverState>()->finalScore, first.back().score);
