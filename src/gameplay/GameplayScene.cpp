@@ -26,7 +26,6 @@ constexpr float kNormalZoom = 0.5f;
 constexpr float kTargetShipZoom = 0.25f;  // zoomed out while a target ship is on the field
 constexpr float kTargetDestroyedShake = 80.0f;
 constexpr int kTargetShipPoints = 500;
-constexpr int kMostTargetsCounted = 6;  // the difficulty stops rising here
 
 // Whatever step the world takes, the run's record can keep it.
 static_assert(kLongestFrameStep <= kLongestRecordedFrameTime);
@@ -313,7 +312,7 @@ void GameplayScene::OnTargetDestroyed() {
         cameraObject->shakeAmount = kTargetDestroyedShake;
     }
     AddScore(kTargetShipPoints, "TARGET DESTROYED +500");
-    targetsDestroyed = std::min(targetsDestroyed + 1, kMostTargetsCounted);
+    targetsDestroyed = std::min(targetsDestroyed + 1, kMostTargetsDestroyed);
     if (auto* flash = FindUIElement<AnimatedSolidColor>(kBossExplosionFlashKey)) {
         flash->Restart();
     }

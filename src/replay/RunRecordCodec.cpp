@@ -1,4 +1,4 @@
-// The layout is the table in README.md ("Replay files"). Decoding reads the file once,
+// The layout is the table in docs/replay-files.md. Decoding reads the file once,
 // noting the first problem of each kind, and then reports the most telling one: a file
 // damaged on the way says its checksum does not match rather than whatever nonsense the
 // damage made of a field.

@@ -1,0 +1,5 @@
+# The fuzz targets: a name (its LLVMFuzzerTestOneInput is in NAME.cpp here; its seeds are in
+# corpus/NAME/, the inputs that once crashed it in regressions/NAME/) and the game sources
+# the reader it fuzzes is in, under src/. Fuzzing another reader is one line.
+velkora_fuzz_target(replay_decoder replay/RunRecordCodec.cpp)
+velkora_fuzz_target(best_score storage/HighScore.cpp)
