@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "storage/HighScore.hpp"
@@ -22,26 +21,13 @@ DecodedRunRecord Refused(std::string problem) {
     return decoded;
 }
 
-// Asked of the file system before a byte is read. Anything but a file (a folder, a device,
-// a pipe that would keep the game waiting) is no replay, and neither is a file longer than
-// the longest the format allows: a multi-gigabyte file dropped on the window is refused
-// unread. A path the file system cannot see is left to raylib's reader, which may serve it
-// from a file-data callback or says it is missing.
-std::string WhyNotToRead(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) return "";
-    if (!std::filesystem::is_regular_file(status)) return "it is not a file";
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kLongestReplayFileBytes) {
-        return "it is " + std::to_string(size) + " bytes long; no replay file is longer than " +
-               std::to_string(kLongestReplayFileBytes);
-    }
-    return "";
-}
-
 DecodedRunRecord ReadAndDecode(const std::string& path) {
-    if (std::string problem = WhyNotToRead(path); !problem.empty()) return Refused(problem);
+    // Anything but a file, and a file longer than the longest the format allows, is no
+    // replay: a multi-gigabyte file dropped on the window is refused unread.
+    if (std::string problem = WhyNotToRead(path, kLongestReplayFileBytes, "replay file");
+        !problem.empty()) {
+        return Refused(problem);
+    }
     int size = 0;
     unsigned char* data = LoadFileData(path.c_str(), &size);
     // raylib reads an empty file as one it cannot open.
@@ -71,25 +57,11 @@ std::string LastRunPath() {
 }
 
 bool SaveLastRun(const RunRecord& record) {
-    const ScoreLocation& location = GetBestScoreLocation();
-    if (!location.Usable()) {
-        TraceLog(LOG_WARNING, "REPLAY: The last run cannot be kept: %s", location.problem.c_str());
-        return false;
-    }
-    const std::string path = LastRunPath();
-    if (const std::string problem = MakeScoreFolder(location); !problem.empty()) {
-        TraceLog(LOG_WARNING, "REPLAY: The last run cannot be kept in %s: %s", path.c_str(),
-                 problem.c_str());
-        return false;
-    }
     const std::vector<unsigned char> bytes = EncodeRunRecord(record);
-    std::string problem;
-    if (!SaveFileAtomically(path, bytes.data(), bytes.size(), &problem)) {
-        TraceLog(LOG_WARNING, "REPLAY: Could not save the last run; %s is unchanged: %s",
-                 path.c_str(), problem.c_str());
-        return false;
-    }
-    return true;
+    const std::string problem = SaveFileInFolder(GetBestScoreLocation(), LastRunPath(), "last run",
+                                                 bytes.data(), bytes.size());
+    if (!problem.empty()) TraceLog(LOG_WARNING, "REPLAY: %s", problem.c_str());
+    return problem.empty();
 }
 
 DecodedRunRecord LoadRunRecord(const std::string& path) {

@@ -26,12 +26,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kScoreFileName = "score.vlk";
 constexpr const char* kBesideExecutableScorePath = "resources/score.vlk";
-constexpr const char* kGameDataFolderName = "velkora";
-constexpr const char* kDefaultDataHome = ".local/share";
+constexpr const char* kBesideExecutableSettingsPath = "resources/settings.ini";
+constexpr const char* kGameFolderName = "velkora";
 // The longest path the system opens (PATH_MAX less its terminating zero).
 constexpr std::size_t kMaxPathBytes = 4095;
+
+// One of the player's XDG base folders, and the file the game keeps in it.
+struct PlayerFolder {
+    const char* variable;   // XDG_DATA_HOME
+    const char* underHome;  // its default under HOME: .local/share
+    const char* name;       // for the log: "data"
+    const char* fileName;   // score.vlk
+};
+constexpr PlayerFolder kDataFolder{"XDG_DATA_HOME", ".local/share", "data", "score.vlk"};
+constexpr PlayerFolder kConfigFolder{"XDG_CONFIG_HOME", ".config", "config", "settings.ini"};
 
 bool IsAbsoluteFolder(const std::optional<std::string>& value) {
     return value && !value->empty() && value->front() == '/';
@@ -51,18 +60,19 @@ bool IsInside(const std::string& path, const std::string& folder) {
     return path == folder || path.rfind(folder + "/", 0) == 0;
 }
 
-std::string NoHomeProblem(const StartupFacts& facts) {
-    if (!facts.home) return "HOME is not set and XDG_DATA_HOME names no absolute folder";
-    if (facts.home->empty()) return "HOME is empty and XDG_DATA_HOME names no absolute folder";
-    return "HOME (" + *facts.home +
-           ") is not an absolute path and XDG_DATA_HOME names no absolute folder";
+std::string NoHomeProblem(const StartupFacts& facts, const PlayerFolder& kind) {
+    const std::string unusable = std::string(" and ") + kind.variable + " names no absolute folder";
+    if (!facts.home) return "HOME is not set" + unusable;
+    if (facts.home->empty()) return "HOME is empty" + unusable;
+    return "HOME (" + *facts.home + ") is not an absolute path" + unusable;
 }
 
-// $XDG_DATA_HOME when it is an absolute path; unset, empty or relative, ~/.local/share.
-std::optional<std::string> DataHome(const StartupFacts& facts) {
-    if (IsAbsoluteFolder(facts.xdgDataHome)) return *facts.xdgDataHome;
+// $XDG_..._HOME when it is an absolute path; unset, empty or relative, its default in HOME.
+std::optional<std::string> PlayerHome(const StartupFacts& facts, const PlayerFolder& kind,
+                                      const std::optional<std::string>& variable) {
+    if (IsAbsoluteFolder(variable)) return *variable;
     if (IsAbsoluteFolder(facts.home))
-        return WithoutTrailingSlash(*facts.home) + "/" + kDefaultDataHome;
+        return WithoutTrailingSlash(*facts.home) + "/" + kind.underHome;
     return std::nullopt;
 }
 
@@ -77,12 +87,14 @@ std::vector<std::string> InstalledFiles(const StartupFacts& facts) {
     return files;
 }
 
-// Why the data folder may not be used, or nothing.
-std::string DataFolderProblem(const ScoreLocation& location, const StartupFacts& facts) {
+// Why the player's folder may not be used, or nothing.
+std::string PlayerFolderProblem(const KeptFileLocation& location, const StartupFacts& facts,
+                                const PlayerFolder& kind) {
     const std::size_t longest = TemporaryFilePattern(location.path).size();
     if (longest > kMaxPathBytes) {
-        return "the data folder's path is longer than the system allows (" +
-               std::to_string(longest) + " bytes)";
+        return std::string("the ") + kind.name +
+               " folder's path is longer than the system allows (" + std::to_string(longest) +
+               " bytes)";
     }
     for (const std::string& installed : InstalledFiles(facts)) {
         if (IsInside(location.folder, installed)) {
@@ -93,16 +105,17 @@ std::string DataFolderProblem(const ScoreLocation& location, const StartupFacts&
     return "";
 }
 
-ScoreLocation InstalledScoreLocation(const StartupFacts& facts) {
-    const std::optional<std::string> dataHome = DataHome(facts);
-    ScoreLocation location;
-    if (!dataHome) {
-        location.problem = NoHomeProblem(facts);
+KeptFileLocation InstalledLocation(const StartupFacts& facts, const PlayerFolder& kind,
+                                   const std::optional<std::string>& variable) {
+    const std::optional<std::string> home = PlayerHome(facts, kind, variable);
+    KeptFileLocation location;
+    if (!home) {
+        location.problem = NoHomeProblem(facts, kind);
         return location;
     }
-    location.folder = Normal(*dataHome + "/" + kGameDataFolderName);
-    location.path = location.folder + "/" + kScoreFileName;
-    location.problem = DataFolderProblem(location, facts);
+    location.folder = Normal(*home + "/" + kGameFolderName);
+    location.path = location.folder + "/" + kind.fileName;
+    location.problem = PlayerFolderProblem(location, facts, kind);
     return location;
 }
 
@@ -134,13 +147,22 @@ ScoreLocation BesideExecutableScoreLocation() {
     return location;
 }
 
+KeptFileLocation BesideExecutableSettingsLocation() {
+    KeptFileLocation location;
+    location.path = kBesideExecutableSettingsPath;
+    return location;
+}
+
 GameFolders ChooseGameFolders(const StartupFacts& facts) {
     if (!facts.resourcesBesideExecutable && facts.installedResourcesFound) {
-        return GameFolders{facts.installedGameFolder, true, InstalledScoreLocation(facts)};
+        return GameFolders{facts.installedGameFolder, true,
+                           InstalledLocation(facts, kDataFolder, facts.xdgDataHome),
+                           InstalledLocation(facts, kConfigFolder, facts.xdgConfigHome)};
     }
     // Beside the executable, and also when no resources are found anywhere: the game then
     // runs as it always did, and each missing asset says so when it is loaded.
-    return GameFolders{facts.executableFolder, false, BesideExecutableScoreLocation()};
+    return GameFolders{facts.executableFolder, false, BesideExecutableScoreLocation(),
+                       BesideExecutableSettingsLocation()};
 }
 
 StartupFacts GatherStartupFacts(const std::string& executableFolder) {
@@ -153,12 +175,13 @@ StartupFacts GatherStartupFacts(const std::string& executableFolder) {
     facts.executablePath = Normal(executableFolder + "/" + VELKORA_EXECUTABLE_NAME);
     facts.privateLibraryFolder =
         Normal(executableFolder + "/" + VELKORA_PRIVATELIB_FROM_EXECUTABLE);
-    facts.xdgDataHome = Environment("XDG_DATA_HOME");
+    facts.xdgDataHome = Environment(kDataFolder.variable);
+    facts.xdgConfigHome = Environment(kConfigFolder.variable);
     facts.home = Environment("HOME");
     return facts;
 }
 
-std::string MakeScoreFolder(const ScoreLocation& location) {
+std::string MakeKeptFileFolder(const KeptFileLocation& location) {
     if (location.folder.empty()) return "";
     std::string path;
     for (const fs::path& part : fs::path(location.folder)) {

@@ -1,22 +1,26 @@
 // Where the game's files are: the folder holding resources/ that the game runs in, and
-// where the best score is kept. Beside the executable (a build tree or a portable copy)
-// the best score lives in resources/ as always; an installed game keeps it in the
-// player's data folder ($XDG_DATA_HOME/velkora, else ~/.local/share/velkora) and never
-// writes into its own installed files. A per-user install (prefix ~/.local) has its data
-// folder under the prefix, beside those files, and keeps its best score there as usual.
+// where the best score and the settings are kept. Beside the executable (a build tree or a
+// portable copy) both live in resources/ as always; an installed game keeps the best score
+// in the player's data folder ($XDG_DATA_HOME/velkora, else ~/.local/share/velkora), the
+// settings in the player's config folder ($XDG_CONFIG_HOME/velkora, else
+// ~/.config/velkora), and never writes into its own installed files. A per-user install
+// (prefix ~/.local) has its data folder under the prefix, beside those files, and keeps its
+// best score there as usual.
 #pragma once
 
 #include <optional>
 #include <string>
 
-struct ScoreLocation {
-    std::string path;    // the best-score file
+// Where one kept file lives.
+struct KeptFileLocation {
+    std::string path;    // the kept file
     std::string folder;  // made (with its parents) before a save; empty: nothing to make
-    // Why the best score cannot be kept anywhere (no usable home); empty when it can.
+    // Why the file cannot be kept anywhere (no usable home); empty when it can.
     std::string problem;
 
     bool Usable() const { return problem.empty(); }
 };
+using ScoreLocation = KeptFileLocation;
 
 // What start-up finds out about the machine; ChooseGameFolders decides from it alone.
 struct StartupFacts {
@@ -28,7 +32,8 @@ struct StartupFacts {
     // the game's private copy of raylib (installedGameFolder is the third).
     std::string executablePath;
     std::string privateLibraryFolder;
-    std::optional<std::string> xdgDataHome;  // none: the variable is unset
+    std::optional<std::string> xdgDataHome;    // none: the variable is unset
+    std::optional<std::string> xdgConfigHome;  // none: the variable is unset
     std::optional<std::string> home;
 };
 
@@ -36,10 +41,13 @@ struct GameFolders {
     std::string gameFolder;  // the working directory: every asset path starts in it
     bool installed = false;
     ScoreLocation score;
+    KeptFileLocation settings;  // settings.ini
 };
 
 // resources/score.vlk beside the executable: the build tree's and a portable copy's.
 ScoreLocation BesideExecutableScoreLocation();
+// resources/settings.ini beside the executable, likewise.
+KeptFileLocation BesideExecutableSettingsLocation();
 
 // The folders for these facts. Pure: it reads no environment and touches no file.
 GameFolders ChooseGameFolders(const StartupFacts& facts);
@@ -48,6 +56,6 @@ GameFolders ChooseGameFolders(const StartupFacts& facts);
 // folders exist.
 StartupFacts GatherStartupFacts(const std::string& executableFolder);
 
-// Makes the score's folder and any missing parents, each readable by its owner only.
+// Makes the kept file's folder and any missing parents, each readable by its owner only.
 // Returns an empty string on success, else what went wrong, for the log.
-std::string MakeScoreFolder(const ScoreLocation& location);
+std::string MakeKeptFileFolder(const KeptFileLocation& location);

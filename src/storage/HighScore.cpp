@@ -73,25 +73,12 @@ BestScoreRead ReadBestScore() {
 }
 
 bool SaveBestScore(int score) {
-    if (!CurrentLocation().Usable()) {
-        TraceLog(LOG_WARNING, "SCORE: The best score cannot be kept: %s",
-                 CurrentLocation().problem.c_str());
-        return false;
-    }
-    if (const std::string problem = MakeScoreFolder(CurrentLocation()); !problem.empty()) {
-        TraceLog(LOG_WARNING, "SCORE: The best score cannot be kept in %s: %s", KeptPath(),
-                 problem.c_str());
-        return false;
-    }
     unsigned char bytes[kBestScoreBytes];
     EncodeLittleEndian(score, bytes);
-    std::string problem;
-    if (!SaveFileAtomically(KeptPath(), bytes, kBestScoreBytes, &problem)) {
-        TraceLog(LOG_WARNING, "SCORE: Could not save the best score; %s is unchanged: %s",
-                 KeptPath(), problem.c_str());
-        return false;
-    }
-    return true;
+    const std::string problem =
+        SaveFileInFolder(CurrentLocation(), KeptPath(), "best score", bytes, kBestScoreBytes);
+    if (!problem.empty()) TraceLog(LOG_WARNING, "SCORE: %s", problem.c_str());
+    return problem.empty();
 }
 
 BestScoreUpdate UpdateBestScore(int score) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -108,4 +109,32 @@ bool SaveFileAtomically(const std::string& path, const unsigned char* bytes, std
 
 void SetSaveFileCallback(SaveFileCallback callback) {
     saveFileCallback = callback;
+}
+
+std::string SaveFileInFolder(const KeptFileLocation& location, const std::string& path,
+                             const std::string& what, const unsigned char* bytes,
+                             std::size_t size) {
+    if (!location.Usable()) return "The " + what + " cannot be kept: " + location.problem;
+    if (const std::string problem = MakeKeptFileFolder(location); !problem.empty()) {
+        return "The " + what + " cannot be kept in " + path + ": " + problem;
+    }
+    std::string problem;
+    if (!SaveFileAtomically(path, bytes, size, &problem)) {
+        return "Could not save the " + what + "; " + path + " is unchanged: " + problem;
+    }
+    return "";
+}
+
+std::string WhyNotToRead(const std::string& path, std::uintmax_t longestBytes,
+                         const std::string& kind) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "";
+    if (!std::filesystem::is_regular_file(status)) return "it is not a file";
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > longestBytes) {
+        return "it is " + std::to_string(size) + " bytes long; no " + kind + " is longer than " +
+               std::to_string(longestBytes);
+    }
+    return "";
 }

@@ -1,8 +1,10 @@
 // The fuzz targets' seed files, written by the game's own encoders: a few small replays of
-// different shapes and a few best-score files. "write FOLDER" writes them into FOLDER/<target>/;
-// "check FOLDER" fails, naming the file, when one there is not what the encoder writes today
-// (the format changed: write them again).
+// different shapes, a few best-score files and a few settings files. "write FOLDER" writes
+// them into FOLDER/<target>/; "check FOLDER" fails, naming the file, when one there is not
+// what the encoder writes today (the format changed: write them again).
 // Usage: fuzz_make_seeds write|check tests/fuzz/corpus
+#include <raylib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "replay/RunRecordCodec.hpp"
+#include "settings/Settings.hpp"
 
 namespace {
 
@@ -113,6 +116,55 @@ Bytes BestScoreFile(std::int32_t score) {
             static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
 }
 
+Bytes TextFile(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// Every setting away from its default, and controls rebound on both devices.
+Settings EverythingChanged() {
+    Settings s;
+    s.musicVolume = 30;
+    s.effectsVolume = 0;
+    s.fullscreen = true;
+    s.windowWidth = 1920;
+    s.windowHeight = 1080;
+    s.screenEffect = ScreenEffect::Soft;
+    s.screenShake = ScreenShake::Off;
+    s.flashes = Flashes::Reduced;
+    s.vibration = Vibration::Low;
+    Rebind(s.bindings, Action::TurnLeft, InputCode{InputCode::Kind::Key, KEY_LEFT});
+    Rebind(s.bindings, Action::Fire, InputCode{InputCode::Kind::Key, KEY_SPACE});
+    Rebind(s.bindings, Action::Flare,
+           InputCode{InputCode::Kind::PadButton, GAMEPAD_BUTTON_RIGHT_FACE_UP});
+    s.bindings.Of(Action::Mute, Device::Gamepad) = {
+        InputCode{InputCode::Kind::PadButton, GAMEPAD_BUTTON_LEFT_THUMB}};
+    return s;
+}
+
+// What a player's editor may leave: comments, odd spacing and case, CRLF, and lines the game
+// cannot use.
+constexpr const char* kHandEdited =
+    "# mine\r\n"
+    "  music_volume=40  \r\n"
+    "Screen_Shake = Reduced\r\n"
+    "key.turn_left = left, a\r\n"
+    "pad.mute = none\r\n"
+    "\r\n"
+    "effects_volume = 75\r\n"
+    "key.fire = PAD_A\r\n"
+    "window_width\r\n"
+    "music_volume = 10\r\n";
+
+// A file that would leave no control free: every action on W and on the gamepad's A.
+std::string EveryActionOnOneKey() {
+    std::string text;
+    for (int i = 0; i < kActionCount; ++i) {
+        const std::string key(ActionKey(static_cast<Action>(i)));
+        text += "key." + key + " = W\npad." + key + " = PAD_A\n";
+    }
+    return text;
+}
+
 std::vector<Seed> Seeds() {
     const std::string longestVersion(kMaxGameVersionBytes, '9');
     return {
@@ -126,6 +178,10 @@ std::vector<Seed> Seeds() {
         {"best_score/the-most.vlk", BestScoreFile(2147483647)},
         {"best_score/negative.vlk", BestScoreFile(-1)},
         {"best_score/cut-short.vlk", {0x10, 0x27, 0x00}},
+        {"settings_reader/defaults.ini", TextFile(FormatSettings(Settings{}))},
+        {"settings_reader/everything-changed.ini", TextFile(FormatSettings(EverythingChanged()))},
+        {"settings_reader/hand-edited.ini", TextFile(kHandEdited)},
+        {"settings_reader/every-action-on-one-key.ini", TextFile(EveryActionOnOneKey())},
     };
 }
 

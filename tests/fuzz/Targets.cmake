@@ -3,3 +3,4 @@
 # the reader it fuzzes is in, under src/. Fuzzing another reader is one line.
 velkora_fuzz_target(replay_decoder replay/RunRecordCodec.cpp)
 velkora_fuzz_target(best_score storage/HighScore.cpp)
+velkora_fuzz_target(settings_reader settings/SettingsFile.cpp settings/Settings.cpp input/Bindings.cpp)

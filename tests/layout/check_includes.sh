@@ -11,11 +11,13 @@ allowed_for() {
     scene) echo "scene assets input" ;;
     ui | effects) echo "$1 scene assets input" ;;
     storage) echo "storage" ;;
+    settings) echo "settings storage input" ;;
     replay) echo "replay storage input" ;;
+    options) echo "options settings storage ui scene assets input" ;;
     entities) echo "entities ui effects scene assets input" ;;
-    gameplay) echo "gameplay replay storage entities ui effects scene assets input" ;;
-    frontend) echo "frontend ui effects scene assets input" ;;
-    app) echo "app gameplay replay storage frontend entities ui effects scene assets input" ;;
+    gameplay) echo "gameplay options settings replay storage entities ui effects scene assets input" ;;
+    frontend) echo "frontend options settings storage ui effects scene assets input" ;;
+    app) echo "app gameplay options settings replay storage frontend entities ui effects scene assets input" ;;
     *) echo "" ;;
   esac
 }

@@ -1,8 +1,9 @@
-// Where the game runs from and keeps its best score: beside the executable in a build tree
-// or a portable copy, in the player's data folder when installed, and what every bad
-// XDG_DATA_HOME or HOME leads to. A best score that cannot be kept is shown but not saved,
-// with the reason in the log, and nothing else is touched; the game's own installed files
-// are never a place for it, while the rest of the install prefix may be the player's.
+// Where the game runs from and keeps its best score and its settings: beside the executable
+// in a build tree or a portable copy, in the player's data and config folders when
+// installed, and what every bad XDG_DATA_HOME, XDG_CONFIG_HOME or HOME leads to. A best
+// score that cannot be kept is shown but not saved, with the reason in the log, and nothing
+// else is touched; the game's own installed files are never a place for it, while the rest
+// of the install prefix may be the player's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "FakeRaylib.hpp"
+#include "settings/Settings.hpp"
 #include "storage/GameFolders.hpp"
 #include "storage/HighScore.hpp"
 #include "storage/SavedFile.hpp"
@@ -152,6 +154,61 @@ TEST(GameFolders, EachStartChoosesItsGameFolderAndItsScoreFile) {
     }
 }
 
+StartupFacts InstalledWithConfig(std::optional<std::string> xdgConfig,
+                                 std::optional<std::string> home) {
+    StartupFacts facts = Installed("/home/p/xdg-data", std::move(home));
+    facts.xdgConfigHome = std::move(xdgConfig);
+    return facts;
+}
+
+TEST(GameFolders, TheSettingsLiveBesideTheScoreOrInThePlayersConfigFolder) {
+    struct Case {
+        const char* name;
+        StartupFacts facts;
+        std::string settingsPath;  // empty: no usable place
+        std::string problemMentions;
+    };
+    StartupFacts buildTree;
+    buildTree.executableFolder = "/src/build/";
+    buildTree.resourcesBesideExecutable = true;
+    buildTree.xdgConfigHome = "/home/p/cfg";
+    buildTree.home = "/home/p";
+    StartupFacts perUser = PerUserInstall(std::nullopt);
+    const std::string overLimit =
+        "/" + std::string(kLongestPath - TemporaryFilePattern("/velkora/settings.ini").size(), 'x');
+
+    const std::vector<Case> cases = {
+        {"build tree", buildTree, "resources/settings.ini", ""},
+        {"installed, XDG_CONFIG_HOME set", InstalledWithConfig("/home/p/cfg/", "/home/p"),
+         "/home/p/cfg/velkora/settings.ini", ""},
+        {"XDG_CONFIG_HOME unset", InstalledWithConfig(std::nullopt, "/home/p"),
+         "/home/p/.config/velkora/settings.ini", ""},
+        {"XDG_CONFIG_HOME relative", InstalledWithConfig("cfg", "/home/p"),
+         "/home/p/.config/velkora/settings.ini", ""},
+        {"per-user install", perUser, "/home/p/.config/velkora/settings.ini", ""},
+        {"HOME unset, XDG_CONFIG_HOME set", InstalledWithConfig("/srv/cfg", std::nullopt),
+         "/srv/cfg/velkora/settings.ini", ""},
+        {"no home at all", InstalledWithConfig(std::nullopt, std::nullopt), "",
+         "HOME is not set and XDG_CONFIG_HOME names no absolute folder"},
+        {"XDG_CONFIG_HOME inside the installed game's folder",
+         InstalledWithConfig("/opt/velkora/share/games/velkora/resources", "/home/p"), "",
+         "inside the game's installed files"},
+        {"XDG_CONFIG_HOME too long", InstalledWithConfig(overLimit, "/home/p"), "",
+         "the config folder's path is longer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeptFileLocation settings = ChooseGameFolders(c.facts).settings;
+        EXPECT_EQ(settings.Usable(), !c.settingsPath.empty()) << settings.problem;
+        if (settings.Usable()) {
+            EXPECT_EQ(settings.path, c.settingsPath);
+        } else {
+            EXPECT_NE(settings.problem.find(c.problemMentions), std::string::npos)
+                << settings.problem;
+        }
+    }
+}
+
 // Runs UpdateBestScore on a chosen location: the score file itself lives on the fake
 // raylib's in-memory disk, the folders on the real one, in a private temporary folder.
 class InstalledBestScoreTest : public ::testing::Test {
@@ -229,6 +286,26 @@ TEST_F(InstalledBestScoreTest, ABestThatCannotBeKeptIsShownNotSavedAndTheLogSays
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "a player's own file");
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+TEST_F(InstalledBestScoreTest, TheFirstSaveOfTheSettingsMakesTheConfigFolderForItsOwnerAlone) {
+    const std::string configHome = (root / "new" / "config").string();
+    const KeptFileLocation location =
+        ChooseGameFolders(InstalledWithConfig(configHome, "/home/p")).settings;
+    const std::string keptPath = SettingsPath();
+    SetSettingsLocation(location.path, location.folder);
+
+    EXPECT_EQ(SaveSettings(SettingsPath(), Settings{}), "");
+
+    SetSettingsLocation(keptPath, "");
+    EXPECT_EQ(location.path, configHome + "/velkora/settings.ini");
+    EXPECT_EQ(fake::state().files.count(location.path), 1u);
+    for (const fs::path& made :
+         {root / "new", root / "new" / "config", root / "new/config/velkora"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
 }
 
 }  // namespace
