@@ -6,6 +6,12 @@
 
 #include <raylib.h>
 
+#include <optional>
+
+#include "input/Bindings.hpp"
+
+// Every field an action asks for is read through the player's bindings; the keys and
+// buttons named here are the defaults. The menus' own keys are never rebound.
 struct PlayerInput {
     // Flight: at most one of each pair is set (W wins over S, A over D), whichever device
     // each half comes from: a gamepad's stick, d-pad and triggers count as the keys.
@@ -41,10 +47,20 @@ struct PlayerInput {
     // The gamepad was the last device the player touched (the keyboard and the mouse take
     // this back): the intro shows the gamepad's controls, and the menu its focus.
     bool gamepadInUse = false;
-    // Gamepad d-pad or stick pushed up (-1) or down (+1) this frame: moves the menu's focus.
+    // UP / DOWN, or the gamepad's d-pad or stick pushed up (-1) or down (+1) this frame:
+    // moves a menu's focus.
     int menuMove = 0;
-    // Gamepad A pressed this frame: presses the focused menu button, or leaves the credits.
+    // LEFT / RIGHT, or the d-pad or stick pushed left (-1) or right (+1) this frame: changes
+    // the focused option's value.
+    int menuSide = 0;
+    // ENTER or gamepad A pressed this frame: presses the focused menu button, or leaves the
+    // credits.
     bool menuPress = false;
+    // BACKSPACE or gamepad B pressed this frame: a menu goes back a step.
+    bool menuBack = false;
+    // The game-over screen's way back to the main menu (BACKSPACE or the gamepad's BACK by
+    // default).
+    bool mainMenuPressed = false;
     // R or gamepad Y: watches the run just lost again, or ends the replay being watched.
     bool replayPressed = false;
     // F or the gamepad's right bumper held: a replay runs four times as fast.
@@ -58,24 +74,30 @@ inline constexpr int kMaxGamepads = 4;
 // The keyboard, the mouse and the gamepads as they stand this frame, the pointer mapped
 // into the frame as the window shows it. Alone it knows nothing of earlier frames: the
 // gamepad counts as in use only on a frame it is touched.
-PlayerInput ReadPlayerInput();
+PlayerInput ReadPlayerInput(const Bindings& bindings = DefaultBindings());
+
+// The first bindable input pressed this frame on the device family, for the options screen
+// taking a new binding; none when nothing was pressed.
+std::optional<InputCode> FirstPressedCode(Device device);
 
 // Reads the devices each frame and adds what only shows between frames: the window losing
 // its focus or being minimised, a gamepad going away, the stick's push for the menu, the
 // gun falling silent, and which device the player touched last.
 class InputReader {
 public:
-    PlayerInput Read();
+    PlayerInput Read(const Bindings& bindings = DefaultBindings());
 
 private:
     void TrackWindow(PlayerInput& input);
+    void TrackStick(PlayerInput& input, int pushedSide, int pushedUpDown);
 
     // A window that never had the focus (a bare X server gives none) has not lost it.
     bool wasFocused = false;
     bool wasMinimized = false;
     bool gamepadWasAvailable[kMaxGamepads] = {};
     bool gamepadInUse = false;
-    int stickWasPushed = 0;  // -1 up, +1 down, 0 inside the dead zone
+    int stickWasPushed = 0;      // -1 up, +1 down, 0 inside the dead zone
+    int stickWasPushedSide = 0;  // -1 left, +1 right, 0 inside the dead zone
     bool fireWasHeld = false;
 };
 

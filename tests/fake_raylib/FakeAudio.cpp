@@ -81,6 +81,9 @@ void UnloadSoundAlias(Sound alias) {
 void SetSoundPan(Sound sound, float pan) {
     LogAudio("SetSoundPan", sound.stream.buffer, pan);
 }
+void SetSoundVolume(Sound sound, float volume) {
+    LogAudio("SetSoundVolume", sound.stream.buffer, volume);
+}
 bool IsSoundValid(Sound sound) {
     return sound.frameCount > 0 && sound.stream.buffer != nullptr && sound.stream.sampleRate > 0 &&
            sound.stream.sampleSize > 0 && sound.stream.channels > 0;

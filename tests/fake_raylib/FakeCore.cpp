@@ -121,6 +121,7 @@ void ToggleBorderlessWindowed(void) {
     ledger::RequireWindow("ToggleBorderlessWindowed");
     fake::State& s = state();
     ledger::Ledger& l = ledger::Get();
+    l.resizePending = true;
     if (s.borderlessWindowed) {
         l.screenWidth = l.windowedWidth;
         l.screenHeight = l.windowedHeight;
@@ -131,6 +132,31 @@ void ToggleBorderlessWindowed(void) {
         l.screenHeight = s.monitorHeight;
     }
     s.borderlessWindowed = !s.borderlessWindowed;
+}
+// Borderless fullscreen keeps covering the monitor: the size is the window's for later.
+void SetWindowSize(int width, int height) {
+    ledger::RequireWindow("SetWindowSize");
+    ledger::Ledger& l = ledger::Get();
+    if (state().borderlessWindowed) {
+        l.windowedWidth = width;
+        l.windowedHeight = height;
+        return;
+    }
+    l.screenWidth = width;
+    l.screenHeight = height;
+    l.resizePending = true;
+}
+bool IsWindowResized(void) {
+    return ledger::Get().windowResized;
+}
+int GetCurrentMonitor(void) {
+    return 0;
+}
+int GetMonitorWidth(int monitor) {
+    return monitor == 0 ? state().monitorWidth : 0;
+}
+int GetMonitorHeight(int monitor) {
+    return monitor == 0 ? state().monitorHeight : 0;
 }
 int GetScreenWidth(void) {
     return ledger::Get().screenWidth;
@@ -173,6 +199,28 @@ bool IsKeyPressed(int key) {
 }
 bool IsKeyDown(int key) {
     return state().keysDown.count(key) > 0;
+}
+bool IsKeyReleased(int key) {
+    return state().keysDown.count(key) == 0 && ledger::Get().keysBefore.count(key) > 0;
+}
+bool IsKeyPressedRepeat(int key) {
+    return state().keysDown.count(key) > 0 && ledger::Get().repeatedKeys.count(key) > 0;
+}
+// raylib's queue of this frame's key presses, one per call and 0 once it is empty: in the
+// order they came, then any key a test put down directly, so it always agrees with
+// IsKeyPressed.
+int GetKeyPressed(void) {
+    ledger::Ledger& l = ledger::Get();
+    const auto handOut = [&l](int key) {
+        return IsKeyPressed(key) && l.keysHandedOut.insert(key).second;
+    };
+    for (int key : l.keyArrivals) {
+        if (handOut(key)) return key;
+    }
+    for (int key : state().keysDown) {
+        if (handOut(key)) return key;
+    }
+    return 0;
 }
 bool IsMouseButtonPressed(int button) {
     return state().buttonsDown.count(button) > 0 && ledger::Get().buttonsBefore.count(button) == 0;

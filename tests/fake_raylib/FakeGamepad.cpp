@@ -54,6 +54,12 @@ bool IsGamepadButtonReleased(int gamepad, int button) {
     return Plugged(gamepad) && KnownButton(button) && !DownNow(gamepad, button) &&
            DownBefore(gamepad, button);
 }
+// raylib passes vibration to a plugged controller only.
+void SetGamepadVibration(int gamepad, float leftMotor, float rightMotor, float duration) {
+    if (!Plugged(gamepad)) return;
+    state().vibrations.push_back(
+        fake::GamepadVibration{gamepad, leftMotor, rightMotor, duration, state().frame});
+}
 float GetGamepadAxisMovement(int gamepad, int axis) {
     const fake::Gamepad* pad = Plugged(gamepad);
     if (!pad || axis < GAMEPAD_AXIS_LEFT_X || axis > GAMEPAD_AXIS_RIGHT_TRIGGER) return 0.0f;

@@ -16,6 +16,7 @@ namespace ledger = fake::ledger;
 namespace {
 
 constexpr const char* kRenderTexturePath = "<render texture>";
+constexpr int kFirstUniformLocation = 100;  // the first uniform name asked for is here
 
 // Loads of files are listed in the load order as well.
 void RecordLoad(const char* function, const char* path) {
@@ -284,4 +285,27 @@ bool IsShaderValid(Shader shader) {
 void UnloadShader(Shader shader) {
     RecordUnload("UnloadShader", "<shader>");
     if (ledger::ReleaseShader("UnloadShader", shader)) state().unloaded.shaders++;
+}
+// The game's shader file declares whatever it is asked for; raylib's default shader and an
+// invalid one have no uniforms of the game's (-1, as raylib answers).
+int GetShaderLocation(Shader shader, const char* uniformName) {
+    ledger::UseShader("GetShaderLocation", shader);
+    if (!IsShaderValid(shader) || shader.id == fake::kDefaultShaderId) return -1;
+    std::vector<std::string>& names = ledger::Get().uniformNames;
+    auto known = std::find(names.begin(), names.end(), uniformName);
+    if (known == names.end()) known = names.insert(names.end(), uniformName);
+    return kFirstUniformLocation + static_cast<int>(known - names.begin());
+}
+// Logged as a draw call: the uniform's name in text, a float value in size.
+void SetShaderValue(Shader shader, int locIndex, const void* value, int uniformType) {
+    ledger::UseShader("SetShaderValue", shader);
+    if (!ledger::LogsDraw("SetShaderValue")) return;
+    const std::vector<std::string>& names = ledger::Get().uniformNames;
+    const int index = locIndex - kFirstUniformLocation;
+    const bool named = index >= 0 && index < static_cast<int>(names.size());
+    const float number =
+        uniformType == SHADER_UNIFORM_FLOAT ? *static_cast<const float*>(value) : 0.0f;
+    ledger::Log({.function = "SetShaderValue",
+                 .size = number,
+                 .text = named ? names[static_cast<std::size_t>(index)] : ""});
 }

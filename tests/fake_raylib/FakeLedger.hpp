@@ -21,6 +21,12 @@ struct Ledger {
     int screenHeight = 0;
     int windowedWidth = 0;  // the window's size before it went borderless fullscreen
     int windowedHeight = 0;
+    // IsWindowResized for the frame being run, and a size change the game asked for during
+    // it, which the next frame's poll reports.
+    bool windowResized = false;
+    bool resizePending = false;
+    // Uniform names the fake's shaders were asked for; a name's location is 100 + its index.
+    std::vector<std::string> uniformNames;
     unsigned nextId = kDefaultShaderId + 1;
     std::map<unsigned, std::string> texturePaths;
     // Audio handles point at an entry here, which names the file they were loaded from.
@@ -38,6 +44,11 @@ struct Ledger {
     // Input as the previous frame saw it, and taps to let go at the next poll.
     std::set<int> keysBefore, buttonsBefore;
     std::set<int> tappedKeys, tappedButtons;
+    // This frame's key presses in the order they came (GetKeyPressed's queue), the ones
+    // GetKeyPressed already handed out, and the keys the system repeated for this frame.
+    std::vector<int> keyArrivals;
+    std::set<int> keysHandedOut;
+    std::set<int> repeatedKeys;
     Vector2 mouseBefore{};
     std::set<int> gamepadButtonsBefore[kFakeGamepads];
 

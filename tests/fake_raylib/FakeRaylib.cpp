@@ -29,6 +29,11 @@ void PollInput() {
     for (int button : ledger.tappedButtons) g_state.buttonsDown.erase(button);
     ledger.tappedKeys.clear();
     ledger.tappedButtons.clear();
+    ledger.keyArrivals.clear();
+    ledger.keysHandedOut.clear();
+    ledger.repeatedKeys.clear();
+    ledger.windowResized = ledger.resizePending;
+    ledger.resizePending = false;
 }
 
 void AdvanceClock() {
@@ -75,17 +80,25 @@ void StartLikeRaylib(float startupSeconds) {
 }
 
 void Hold(int key) {
-    g_state.keysDown.insert(key);
+    if (g_state.keysDown.insert(key).second) ledger::Get().keyArrivals.push_back(key);
     ledger::Get().tappedKeys.erase(key);
 }
 
 void Release(int key) {
     g_state.keysDown.erase(key);
     ledger::Get().tappedKeys.erase(key);
+    ledger::Get().repeatedKeys.erase(key);
 }
 
 void Tap(int key) {
-    if (g_state.keysDown.insert(key).second) ledger::Get().tappedKeys.insert(key);
+    if (g_state.keysDown.insert(key).second) {
+        ledger::Get().tappedKeys.insert(key);
+        ledger::Get().keyArrivals.push_back(key);
+    }
+}
+
+void RepeatKey(int key) {
+    if (g_state.keysDown.count(key) > 0) ledger::Get().repeatedKeys.insert(key);
 }
 
 void DropFiles(std::vector<std::string> paths) {
@@ -113,6 +126,7 @@ void MoveMouse(Vector2 to) {
 void ResizeWindow(int width, int height) {
     ledger::Get().screenWidth = width;
     ledger::Get().screenHeight = height;
+    ledger::Get().windowResized = true;
 }
 
 std::string PathOf(Texture2D texture) {

@@ -94,6 +94,15 @@ struct Gamepad {
 };
 inline constexpr int kFakeGamepads = 4;
 
+// One SetGamepadVibration call, as a plugged pad received it.
+struct GamepadVibration {
+    int pad = 0;
+    float leftMotor = 0.0f;
+    float rightMotor = 0.0f;
+    float seconds = 0.0f;
+    int frame = 0;
+};
+
 struct State {
     // Clock. GetFrameTime returns frameTime, unless frameTimes holds a schedule: then each
     // NextFrame pops the next frame's time from it, and frameTime applies again once it is
@@ -207,6 +216,8 @@ struct State {
     std::set<std::string> playingMusic;  // music started and not stopped or paused since
     std::set<std::string> pausedMusic;   // music paused while playing, not resumed since
     float masterVolume = 1.0f;
+    // Every SetGamepadVibration call on a plugged gamepad, kept across frames.
+    std::vector<GamepadVibration> vibrations;
 };
 
 State& state();
@@ -228,6 +239,9 @@ void StartLikeRaylib(float startupSeconds);
 void Hold(int key);
 void Release(int key);
 void Tap(int key);  // down for the next frame only, released at NextFrame
+// The system's key repeat for a held key, seen by the next frame only (IsKeyPressedRepeat);
+// a key that is not held does not repeat.
+void RepeatKey(int key);
 void DropFiles(std::vector<std::string> paths);  // seen from the next frame's poll on
 void HoldButton(int button);
 void ReleaseButton(int button);
@@ -239,7 +253,8 @@ void PlugGamepad(int pad, const std::string& name = "Xbox 360 Controller");
 void UnplugGamepad(int pad);
 void HoldGamepadButton(int pad, int button);
 void ReleaseGamepadButton(int pad, int button);
-// The window manager gives the window another size (GetScreenWidth/Height report it).
+// The window manager gives the window another size (GetScreenWidth/Height report it, and
+// IsWindowResized the next frame).
 void ResizeWindow(int width, int height);
 
 // The file a loaded texture, sound or music stream came from ("" when unknown,

@@ -114,9 +114,8 @@ TEST(GamepadInputTest, KeysButtonsAndSticksMapToWhatThePlayerAsksFor) {
         // What the game does not use, and what no controller can report.
         {"buttons the game does not use",
          {},
-         {GAMEPAD_BUTTON_UNKNOWN, GAMEPAD_BUTTON_RIGHT_FACE_LEFT, GAMEPAD_BUTTON_MIDDLE_LEFT,
-          GAMEPAD_BUTTON_MIDDLE, GAMEPAD_BUTTON_LEFT_THUMB, GAMEPAD_BUTTON_RIGHT_THUMB, 31, 32, 400,
-          -3},
+         {GAMEPAD_BUTTON_UNKNOWN, GAMEPAD_BUTTON_RIGHT_FACE_LEFT, GAMEPAD_BUTTON_MIDDLE,
+          GAMEPAD_BUTTON_LEFT_THUMB, GAMEPAD_BUTTON_RIGHT_THUMB, 31, 32, 400, -3},
          {},
          "",
          ""},
@@ -149,7 +148,7 @@ TEST(GamepadInputTest, KeysButtonsAndSticksMapToWhatThePlayerAsksFor) {
          {KEY_ENTER},
          {GAMEPAD_BUTTON_MIDDLE_RIGHT},
          {},
-         "CTp",
+         "CTpa",
          ""},
         {"everything at once on both",
          {std::begin(allKeys), std::end(allKeys)},
@@ -284,6 +283,21 @@ TEST(GamepadInputTest, TheStickMovesTheMenuOncePerPush) {
     }
     // 7.0 is no position a stick can have: read as rest, so -0.8 is a new push.
     EXPECT_EQ(seen, ".v...v.^..^");
+}
+
+// Pushed sideways, the stick changes the focused option once per push, as the d-pad does.
+TEST(GamepadInputTest, TheStickChangesTheOptionOncePerSidewaysPush) {
+    fake::Reset();
+    fake::PlugGamepad(0);
+    InputReader reader;
+    std::string seen;
+    for (float stickX : {0.0f, 0.5f, 1.0f, 0.29f, 0.6f, -0.9f, -1.0f, kNaN, -0.8f}) {
+        fake::state().gamepads[0].axes[GAMEPAD_AXIS_LEFT_X] = stickX;
+        const int side = reader.Read().menuSide;
+        seen += side < 0 ? '<' : (side > 0 ? '>' : '.');
+        fake::NextFrame();
+    }
+    EXPECT_EQ(seen, ".>..><..<");
 }
 
 }  // namespace

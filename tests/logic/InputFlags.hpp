@@ -26,3 +26,19 @@ inline std::string Flags(const PlayerInput& input) {
     }
     return flags;
 }
+
+// What the menus and the game-over screen read, one letter each: ^ and v the focus moved up
+// or down, < and > the focused option changed left or right, a a menu press, b a menu going
+// back, M the game-over screen's way to the main menu.
+inline std::string MenuFlags(const PlayerInput& input) {
+    std::string flags;
+    const std::pair<bool, char> all[] = {
+        {input.menuMove < 0, '^'},    {input.menuMove > 0, 'v'}, {input.menuSide < 0, '<'},
+        {input.menuSide > 0, '>'},    {input.menuPress, 'a'},    {input.menuBack, 'b'},
+        {input.mainMenuPressed, 'M'},
+    };
+    for (const auto& [set, letter] : all) {
+        if (set) flags += letter;
+    }
+    return flags;
+}
