@@ -1,0 +1,206 @@
+#include "options/OptionsDrawing.hpp"
+
+#include <cmath>
+
+namespace {
+
+constexpr Color kInk{26, 28, 44, 255};
+constexpr Color kVeil{26, 28, 44, 190};
+constexpr Color kPanelFill{26, 28, 44, 245};
+constexpr Color kCream{255, 253, 207, 255};
+constexpr Color kSky{65, 166, 246, 255};
+constexpr Color kYellow{255, 205, 117, 255};
+constexpr Color kWhite{244, 244, 244, 255};
+constexpr Color kLightGrey{148, 176, 194, 255};
+constexpr Color kGrey{86, 108, 134, 255};
+constexpr Color kDarkGrey{51, 60, 87, 255};
+
+constexpr float kLetterSpacing = 0.0f;
+constexpr float kSmallestTextSize = 12.0f;
+constexpr float kTextSizeStep = 2.0f;
+constexpr float kPanelBorder = 3.0f;
+constexpr float kTitleShadow = 3.0f;
+constexpr float kArrowInset = 16.0f;   // from a value's side to its arrow's centre
+constexpr float kArrowRoom = 44.0f;    // a value's width left to its arrows
+constexpr float kCellPadding = 16.0f;  // a cell's width left around its text
+constexpr float kFocusedButtonScale = 1.1f;
+constexpr const char* kPressAKey = "PRESS A KEY";
+constexpr const char* kPressAButton = "PRESS A BUTTON";
+
+void DrawBox(Rectangle area, Color color) {
+    DrawRectangle(static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                  static_cast<int>(std::lround(area.width)),
+                  static_cast<int>(std::lround(area.height)), color);
+}
+
+void DrawPanel(Rectangle panel) {
+    DrawBox(Rectangle{0.0f, 0.0f, 1280.0f, 720.0f}, kVeil);
+    DrawBox(panel, kGrey);
+    DrawBox(Rectangle{panel.x + kPanelBorder, panel.y + kPanelBorder,
+                      panel.width - 2.0f * kPanelBorder, panel.height - 2.0f * kPanelBorder},
+            kPanelFill);
+}
+
+// Left-aligned at `left`, centred on `centreY`.
+void DrawTextFrom(const Font& font, const std::string& text, float left, float centreY, float size,
+                  Color color) {
+    const Vector2 measured = MeasureTextEx(font, text.c_str(), size, kLetterSpacing);
+    DrawTextEx(font, text.c_str(), Vector2{left, centreY - measured.y * 0.5f}, size, kLetterSpacing,
+               color);
+}
+
+void DrawTextCentred(const Font& font, const std::string& text, Vector2 centre, float size,
+                     Color color) {
+    const Vector2 measured = MeasureTextEx(font, text.c_str(), size, kLetterSpacing);
+    DrawTextEx(font, text.c_str(),
+               Vector2{centre.x - measured.x * 0.5f, centre.y - measured.y * 0.5f}, size,
+               kLetterSpacing, color);
+}
+
+void DrawFittedCentred(const Font& font, const std::string& text, Rectangle area, float size,
+                       Color color) {
+    const Vector2 centre{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+    DrawTextCentred(font, text, centre, FittedTextSize(font, text, size, area.width), color);
+}
+
+void DrawTitle(const Font& font, const char* title, Rectangle panel, float centreY, float size) {
+    const float centreX = panel.x + panel.width * 0.5f;
+    DrawTextCentred(font, title, Vector2{centreX, centreY + kTitleShadow}, size, kDarkGrey);
+    DrawTextCentred(font, title, Vector2{centreX, centreY}, size, kYellow);
+}
+
+// As the main menu's buttons: the button picture in cream with ink text, grown and sky-blue
+// under the focus.
+void DrawButton(const DefaultData& data, Rectangle area, const char* text, float size,
+                bool focused) {
+    const float scale = focused ? kFocusedButtonScale : 1.0f;
+    const Rectangle drawn{area.x - area.width * (scale - 1.0f) * 0.5f,
+                          area.y - area.height * (scale - 1.0f) * 0.5f, area.width * scale,
+                          area.height * scale};
+    const Color tint = focused ? kSky : kCream;
+    const Texture2D& texture = data.buttonTexture;
+    if (IsTextureValid(texture)) {
+        const Rectangle source{0.0f, 0.0f, static_cast<float>(texture.width),
+                               static_cast<float>(texture.height)};
+        DrawTexturePro(texture, source, drawn, Vector2{0.0f, 0.0f}, 0.0f, tint);
+    } else {
+        DrawBox(drawn, tint);
+    }
+    DrawFittedCentred(data.font, text, area, size, kInk);
+}
+
+void DrawValue(const Font& font, const Settings& settings, OptionRow row, bool focused) {
+    const Rectangle area = ValueArea(row);
+    const float centreY = area.y + area.height * 0.5f;
+    const Color shown = focused ? kInk : kWhite;
+    const Color lower = CanStep(row, settings, -1) ? shown : kGrey;
+    const Color raise = CanStep(row, settings, 1) ? shown : kGrey;
+    DrawTextCentred(font, "<", Vector2{area.x + kArrowInset, centreY}, kMainRowTextSize, lower);
+    DrawTextCentred(font, ">", Vector2{area.x + area.width - kArrowInset, centreY},
+                    kMainRowTextSize, raise);
+    const Rectangle between{area.x + kArrowRoom * 0.5f, area.y, area.width - kArrowRoom,
+                            area.height};
+    DrawFittedCentred(font, OptionRowValue(row, settings), between, kMainRowTextSize, shown);
+}
+
+void DrawValueRow(const Font& font, const Settings& settings, OptionRow row, bool focused) {
+    const Rectangle area = MainRowArea(row);
+    if (focused) DrawBox(area, kSky);
+    DrawTextFrom(font, OptionRowLabel(row), kMainLabelX, area.y + area.height * 0.5f,
+                 kMainRowTextSize, focused ? kInk : kCream);
+    DrawValue(font, settings, row, focused);
+}
+
+void DrawCell(const Font& font, Rectangle area, const std::string& text, bool focused,
+              bool waiting) {
+    const bool empty = text == "-";
+    Color fill = kDarkGrey;
+    Color ink = empty ? kLightGrey : kWhite;
+    if (waiting) {
+        fill = kYellow;
+        ink = kInk;
+    } else if (focused) {
+        fill = kSky;
+        ink = kInk;
+    }
+    DrawBox(area, fill);
+    const Rectangle inside{area.x + kCellPadding * 0.5f, area.y, area.width - kCellPadding,
+                           area.height};
+    DrawFittedCentred(font, text, inside, kControlsTextSize, ink);
+}
+
+void DrawActionRow(const Font& font, const Bindings& bindings, int row, const OptionsFocus& focus,
+                   const BindingCapture* capture) {
+    const auto action = static_cast<Action>(row);
+    const bool rowFocused = focus.shown && focus.row == row;
+    const Rectangle keyboardCell = CellArea(row, Device::KeyboardMouse);
+    const float labelWidth = keyboardCell.x - kActionLabelX - kCellPadding;
+    const std::string label(ActionLabel(action));
+    DrawTextFrom(font, label, kActionLabelX, keyboardCell.y + keyboardCell.height * 0.5f,
+                 FittedTextSize(font, label, kControlsTextSize, labelWidth),
+                 rowFocused ? kYellow : kCream);
+    for (const Device device : {Device::KeyboardMouse, Device::Gamepad}) {
+        const bool waiting = capture && capture->action == action && capture->device == device;
+        const char* ask = device == Device::Gamepad ? kPressAButton : kPressAKey;
+        DrawCell(font, CellArea(row, device), waiting ? ask : CellText(bindings.Of(action, device)),
+                 rowFocused && focus.column == device, waiting);
+    }
+}
+
+void DrawColumnHeads(const Font& font) {
+    for (const Device device : {Device::KeyboardMouse, Device::Gamepad}) {
+        const Rectangle cell = CellArea(0, device);
+        const char* head = device == Device::Gamepad ? "GAMEPAD" : "KEYBOARD / MOUSE";
+        DrawTextCentred(font, head, Vector2{cell.x + cell.width * 0.5f, kColumnHeadY},
+                        kColumnHeadSize, kLightGrey);
+    }
+}
+
+}  // namespace
+
+std::string CellText(const CodeList& codes) {
+    if (codes.empty()) return "-";
+    std::string text;
+    for (const InputCode& code : codes) {
+        if (!text.empty()) text += " / ";
+        text += CodeLabel(code);
+    }
+    return text;
+}
+
+float FittedTextSize(const Font& font, const std::string& text, float size, float width) {
+    while (size > kSmallestTextSize &&
+           MeasureTextEx(font, text.c_str(), size, kLetterSpacing).x > width) {
+        size -= kTextSizeStep;
+    }
+    return size;
+}
+
+void DrawOptionsMainPage(const DefaultData& data, const Settings& settings,
+                         const OptionsFocus& focus) {
+    DrawPanel(kMainPanel);
+    DrawTitle(data.font, "OPTIONS", kMainPanel, kMainTitleY, kMainTitleSize);
+    for (int index = 0; index < kOptionRowCount; ++index) {
+        const auto row = static_cast<OptionRow>(index);
+        const bool focused = focus.shown && focus.row == index;
+        if (HoldsValue(row)) {
+            DrawValueRow(data.font, settings, row, focused);
+        } else {
+            DrawButton(data, MainRowArea(row), OptionRowLabel(row), kMainRowTextSize, focused);
+        }
+    }
+}
+
+void DrawOptionsControlsPage(const DefaultData& data, const Settings& settings,
+                             const OptionsFocus& focus, const BindingCapture* capture) {
+    DrawPanel(kControlsPanel);
+    DrawTitle(data.font, "CONTROLS", kControlsPanel, kControlsTitleY, kControlsTitleSize);
+    DrawColumnHeads(data.font);
+    for (int row = 0; row < kActionCount; ++row) {
+        DrawActionRow(data.font, settings.bindings, row, focus, capture);
+    }
+    DrawButton(data, ControlsRowArea(kResetControlsRow), "RESET CONTROLS", kControlsTextSize,
+               focus.shown && focus.row == kResetControlsRow);
+    DrawButton(data, ControlsRowArea(kControlsBackRow), "BACK", kControlsTextSize,
+               focus.shown && focus.row == kControlsBackRow);
+}
