@@ -71,5 +71,6 @@ void CreditScene::Update() {
         if (!playerInput.pointerHeld) waitForRelease = false;
         return;
     }
-    if ((playerInput.pointerPressed || playerInput.menuPress) && backAction) backAction();
+    const bool leave = playerInput.pointerPressed || playerInput.menuPress || playerInput.menuBack;
+    if (leave && backAction) backAction();
 }

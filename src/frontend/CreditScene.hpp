@@ -1,5 +1,6 @@
 // The credits: the logo, the version line and the credits text over a sky that darkens
-// as the scene opens. A fresh left click, or a gamepad's A, returns to the main menu.
+// as the scene opens. A fresh left click, ENTER, BACKSPACE or a gamepad's A or B returns
+// to the main menu.
 #pragma once
 
 #include <functional>

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr Color kCream{255, 253, 207, 255};
-constexpr Color kInk{26, 28, 44, 255};
 constexpr float kLogoHeight = 200.0f;
 constexpr float kLogoBobHeight = 20.0f;
 constexpr float kLogoBobSeconds = 2.0f;
@@ -21,13 +20,15 @@ constexpr int kBurstParticles = 10;
 
 MainMenuScene::MainMenuScene(DefaultData& data, Texture2D logo, CameraObject* cameraObject,
                              std::function<void()> startAction, std::function<void()> creditsAction,
-                             std::function<void()> quitAction)
+                             std::function<void()> quitAction,
+                             std::function<void(const Settings&)> settingsChanged)
     : Scene(data),
       logo(logo),
       cameraObject(cameraObject),
       startAction(std::move(startAction)),
       creditsAction(std::move(creditsAction)),
-      quitAction(std::move(quitAction)) {
+      quitAction(std::move(quitAction)),
+      settingsChanged(std::move(settingsChanged)) {
     clearColor = kSkyColor;
     burstParticle.radius = 48.0f;
     burstParticle.color = kCream;
@@ -52,26 +53,21 @@ void MainMenuScene::CreateCursorGlow() {
     cursorEmitter->speed = 20.0f;
 }
 
+// OPTIONS goes under QUIT GAME, one step further down the same column.
 void MainMenuScene::CreateButtons() {
-    auto makeButton = [this](Vector2 position, Vector2 size, const char* text,
-                             const std::function<void()>& action) {
-        auto button = std::make_unique<Button>(position, size);
-        button->texture = defaultData->buttonTexture;
-        button->color = kCream;
-        button->clickSound = defaultData->clickSound;
-        button->font = defaultData->font;
-        button->textColor = kInk;
-        button->text = text;
-        button->onClick = action;
-        return button;
-    };
-    auto start = makeButton({640.0f, 450.0f}, {250.0f, 50.0f}, "START GAME", startAction);
-    auto credits = makeButton({640.0f, 520.0f}, {200.0f, 40.0f}, "CREDITS", creditsAction);
-    auto quit = makeButton({640.0f, 590.0f}, {200.0f, 40.0f}, "QUIT GAME", quitAction);
-    focusOrder = {start.get(), credits.get(), quit.get()};
+    const DefaultData& data = *defaultData;
+    auto start =
+        CreateMenuButton(data, {640.0f, 450.0f}, {250.0f, 50.0f}, "START GAME", startAction);
+    auto credits =
+        CreateMenuButton(data, {640.0f, 520.0f}, {200.0f, 40.0f}, "CREDITS", creditsAction);
+    auto quit = CreateMenuButton(data, {640.0f, 590.0f}, {200.0f, 40.0f}, "QUIT GAME", quitAction);
+    auto settings = CreateMenuButton(data, {640.0f, 660.0f}, {200.0f, 40.0f}, "OPTIONS",
+                                     [this] { OpenOptions(); });
+    focus.buttons = {start.get(), credits.get(), quit.get(), settings.get()};
     AddUIElement("gameQuitButton", std::move(quit));
     AddUIElement("gameStartButton", std::move(start));
     AddUIElement("creditButton", std::move(credits));
+    AddUIElement("optionsButton", std::move(settings));
 }
 
 void MainMenuScene::CreateLogo() {
@@ -87,12 +83,60 @@ void MainMenuScene::CreateLogo() {
     AddUIElement("logoImage", std::move(image));
 }
 
+void MainMenuScene::OpenOptions() {
+    if (!options) {
+        options = std::make_unique<OptionsMenu>(
+            *defaultData,
+            [this](const Settings& settings) {
+                if (settingsChanged) settingsChanged(settings);
+            },
+            [] {});
+    }
+    options->Open();
+    optionsOpenedThisFrame = true;
+}
+
+void MainMenuScene::OnMouseClick(Vector2 position) {
+    if (OptionsOpen()) return;
+    Scene::OnMouseClick(position);
+}
+
+void MainMenuScene::OnMouseMove(Vector2 position) {
+    if (OptionsOpen()) return;
+    Scene::OnMouseMove(position);
+}
+
 void MainMenuScene::Update() {
-    if (playerInput.pointerDelta.x != 0.0f || playerInput.pointerDelta.y != 0.0f) TakeFocusBack();
-    if (playerInput.menuMove != 0) MoveFocus(playerInput.menuMove);
+    if (OptionsOpen() && !optionsOpenedThisFrame) {
+        UpdateUnderOptions();
+    } else {
+        UpdateMenu();
+    }
+    optionsOpenedThisFrame = false;
+}
+
+void MainMenuScene::UpdateMenu() {
+    if (playerInput.pointerDelta.x != 0.0f || playerInput.pointerDelta.y != 0.0f) {
+        focus.TakeBack();
+    }
+    if (playerInput.menuMove != 0 && !OptionsOpen()) focus.Move(playerInput.menuMove);
     Scene::Update();
+    UpdatePointerEffects(playerInput.pointerPressed);
+    // Last: the press may switch scenes.
+    if (playerInput.menuPress && !OptionsOpen()) focus.PressFocused();
+}
+
+// The logo bobs and the glow follows the pointer under the options screen; the player's
+// clicks and keys are the screen's.
+void MainMenuScene::UpdateUnderOptions() {
+    Scene::Update();
+    UpdatePointerEffects(false);
+    options->Update(playerInput);
+}
+
+void MainMenuScene::UpdatePointerEffects(bool leaveBurst) {
     const Vector2 world = GetScreenToWorld2D(playerInput.pointer, cameraObject->camera);
-    if (playerInput.pointerPressed) {
+    if (leaveBurst) {
         clickBursts.push_back(
             std::make_unique<Particle_PulseOnce>(world, burstParticle, kBurstParticles, nullptr));
     }
@@ -100,25 +144,6 @@ void MainMenuScene::Update() {
     cursorEmitter->transform.translation = Vector3{world.x, world.y, 0.0f};
     cursorEmitter->Update();
     RemoveFinishedBursts();
-    // Last: the press may switch scenes.
-    if (playerInput.menuPress) PressFocusedButton();
-}
-
-// The first push lands on START GAME; later ones step along and stop at either end. The
-// focused button alone shows the hover look, wherever the pointer rests.
-void MainMenuScene::MoveFocus(int step) {
-    const int last = static_cast<int>(focusOrder.size()) - 1;
-    focusedButton = focusedButton < 0 ? 0 : std::clamp(focusedButton + step, 0, last);
-    for (int i = 0; i <= last; ++i) focusOrder[i]->hovered = i == focusedButton;
-}
-
-// The pointer's own hover, set as it moved, stands as it is.
-void MainMenuScene::TakeFocusBack() {
-    focusedButton = -1;
-}
-
-void MainMenuScene::PressFocusedButton() {
-    if (focusedButton >= 0) focusOrder[focusedButton]->Press();
 }
 
 void MainMenuScene::RemoveFinishedBursts() {
@@ -131,4 +156,9 @@ void MainMenuScene::DrawWorld() {
     Scene::DrawWorld();
     for (auto& burst : clickBursts) burst->Draw();
     cursorEmitter->Draw();
+}
+
+void MainMenuScene::DrawUI() {
+    Scene::DrawUI();
+    if (OptionsOpen()) options->Draw();
 }

@@ -1,8 +1,9 @@
 // The first scene the player sees and the hub the others return to: the bobbing logo,
-// three buttons, a soft glow that trails the pointer and a burst at every click, over
-// the sky and the drifting clouds, with the menu music. A gamepad's d-pad or stick moves
-// a focus over the buttons (shown as the pointer's hover) and A presses the focused one;
-// the mouse moving takes the focus back.
+// four buttons, a soft glow that trails the pointer and a burst at every click, over the
+// sky and the drifting clouds, with the menu music. UP / DOWN (or a gamepad's d-pad or
+// stick) move a focus over the buttons (shown as the pointer's hover) and ENTER (or A)
+// presses the focused one; the mouse moving takes the focus back. OPTIONS opens the
+// options screen over the menu, which then hears nothing until it closes.
 #pragma once
 
 #include <functional>
@@ -10,40 +11,55 @@
 #include <vector>
 
 #include "effects/Particles.hpp"
+#include "options/OptionsMenu.hpp"
 #include "scene/CameraObject.hpp"
 #include "scene/Scene.hpp"
-
-class Button;
+#include "settings/Settings.hpp"
+#include "ui/MenuFocus.hpp"
 
 class MainMenuScene : public Scene {
 public:
     MainMenuScene(DefaultData& data, Texture2D logo, CameraObject* cameraObject,
                   std::function<void()> startAction, std::function<void()> creditsAction,
-                  std::function<void()> quitAction);
+                  std::function<void()> quitAction,
+                  std::function<void(const Settings&)> settingsChanged = {});
     ~MainMenuScene() override;
 
+    // While the options screen is open, clicks and moves are its own.
+    void OnMouseClick(Vector2 position) override;
+    void OnMouseMove(Vector2 position) override;
     void Update() override;
     void DrawWorld() override;
+    // The menu, then the options screen over it while open.
+    void DrawUI() override;
+
+    void OpenOptions();
+    bool OptionsOpen() const { return options && options->IsOpen(); }
 
     Texture2D logo;
     CameraObject* cameraObject;  // the shared camera, owned by the game; outlives the scene
     std::function<void()> startAction;
     std::function<void()> creditsAction;
     std::function<void()> quitAction;
+    // The options screen changed a setting: the game applies and keeps it.
+    std::function<void(const Settings&)> settingsChanged;
     std::vector<std::unique_ptr<Particle_PulseOnce>> clickBursts;  // live bursts, oldest first
     std::unique_ptr<Particle_Loop> cursorEmitter;
     CircleParticle burstParticle;  // copied into every click burst
     Vector2 logoPosition{640.0f, 200.0f};
-    // The buttons top to bottom, as the focus walks them; owned by the scene's elements.
-    std::vector<Button*> focusOrder;
-    int focusedButton = -1;  // index into focusOrder; -1 while the mouse has the focus
+    // START GAME, CREDITS, QUIT GAME and OPTIONS, top to bottom as on the screen.
+    MenuFocus focus;
+    std::unique_ptr<OptionsMenu> options;  // built the first time OPTIONS is pressed
 
 private:
-    void MoveFocus(int step);
-    void TakeFocusBack();
-    void PressFocusedButton();
     void CreateCursorGlow();
     void CreateButtons();
     void CreateLogo();
+    void UpdateMenu();
+    void UpdateUnderOptions();
+    void UpdatePointerEffects(bool leaveBurst);
     void RemoveFinishedBursts();
+
+    // The click that opened the options screen is the menu's; the screen hears the next one.
+    bool optionsOpenedThisFrame = false;
 };

@@ -8,6 +8,7 @@
 #include "gameplay/Hud.hpp"
 #include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
+#include "settings/Settings.hpp"
 #include "storage/HighScore.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
@@ -43,6 +44,7 @@ void GameOverState::OnEnter() {
     const bool bestKept = !best.isNewHighScore || best.saved;
     AddGameOverScreen(*scene, scene->defaultData->font, best.best, bestKept);
     AddWatchReplayHint(*scene, scene->defaultData->font);
+    AddMainMenuHint(*scene, scene->defaultData->font);
     finalScore = score;
     timer = 0.0f;
     resultShown = false;
@@ -69,12 +71,27 @@ void GameOverState::Update() {
     UpdateCountUp();
     if (!resultShown && timer >= kCountUpSeconds) RevealResult();
     if (timer >= kCountUpSeconds) BlinkRestartPrompt();
+    ShowHints();
     if (playerInput.replayPressed && scene->WatchLastRun()) return;
     if (timer > kRestartAllowedAfter && playerInput.confirmPressed) {
         // Reset destroys this state's labels and builds the next run; the state itself
         // is replaced at the end of the scene's update and must touch nothing more.
         scene->Reset();
         return;
+    }
+    // A replay's own game over is never left from here: it ends the replay first.
+    if (timer > kRestartAllowedAfter && playerInput.mainMenuPressed && !scene->ReplayRunning()) {
+        scene->LeaveForMainMenu();
+        return;
+    }
+}
+
+// The hints name the keys of the device the player holds, and the way to the main menu
+// shows with the replay hint.
+void GameOverState::ShowHints() {
+    WriteGameOverHints(*scene, gameSettings.bindings, DeviceInUse(playerInput));
+    if (auto* hint = scene->FindUIElement<UIElement>(kMainMenuHintKey)) {
+        hint->visible = timer >= kCountUpSeconds && !scene->ReplayRunning();
     }
 }
 
@@ -106,5 +123,7 @@ void GameOverState::BlinkRestartPrompt() {
     }
     auto* prompt = scene->FindUIElement<UIElement>(kRestartLabelKey);
     if (!prompt) return;
-    prompt->visible = static_cast<int>(timer * kPromptBlinksPerSecond) % 2 == 0;
+    // With flashes reduced the prompt stays on.
+    prompt->visible = !CaptionsBlink(gameSettings.flashes) ||
+                      static_cast<int>(timer * kPromptBlinksPerSecond) % 2 == 0;
 }

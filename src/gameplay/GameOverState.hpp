@@ -1,7 +1,7 @@
 // The end of a run: the fighter stops, the best score is compared and kept, the final
 // score counts up over two seconds, the headline and a blinking prompt follow, and ENTER
-// starts the next run in the same scene. R watches the run again; the screen of a replayed
-// run is the one its player saw.
+// starts the next run in the same scene. R watches the run again; BACKSPACE (the gamepad's
+// BACK) goes back to the main menu. The screen of a replayed run is the one its player saw.
 #pragma once
 
 #include "gameplay/GameplayStateMachine.hpp"
@@ -26,4 +26,5 @@ private:
     void UpdateCountUp();
     void RevealResult();
     void BlinkRestartPrompt();
+    void ShowHints();
 };

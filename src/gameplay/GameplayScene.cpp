@@ -9,14 +9,19 @@
 #include "entities/Flare.hpp"
 #include "entities/Missile.hpp"
 #include "entities/TargetShip.hpp"
+#include "gameplay/ControlCard.hpp"
 #include "gameplay/GameOverState.hpp"
 #include "gameplay/Hud.hpp"
 #include "gameplay/MainPlayState.hpp"
+#include "gameplay/PauseMenu.hpp"
 #include "gameplay/PrePlayState.hpp"
 #include "gameplay/RunStartCapture.hpp"
 #include "input/PlayerInput.hpp"
+#include "input/Rumble.hpp"
+#include "options/OptionsMenu.hpp"
 #include "replay/RunRecordFile.hpp"
 #include "scene/Frame.hpp"
+#include "settings/Settings.hpp"
 #include "storage/HighScore.hpp"
 
 namespace {
@@ -37,6 +42,22 @@ struct MissileDifficulty {
 
 constexpr MissileDifficulty kRunStart{{5.0f, 9.0f}, 2.0f};
 
+// How hard and how long the gamepads shake, before the player's setting scales it.
+struct Rumble {
+    float level;
+    float seconds;
+};
+constexpr Rumble kHitRumble{1.0f, 0.35f};
+constexpr Rumble kTargetDestroyedRumble{0.8f, 0.6f};
+constexpr Rumble kNearBurstRumble{0.5f, 0.25f};
+constexpr float kNearBurstDistance = 300.0f;  // world units from the fighter
+
+// Only what the player lives through is felt: a replay being watched leaves the pads still.
+void RumbleUnlessReplay(bool replaying, Rumble rumble) {
+    if (replaying) return;
+    RumbleGamepads(VibrationStrength(gameSettings.vibration) * rumble.level, rumble.seconds);
+}
+
 // Missiles come slowly while a target ship is on the field...
 MissileDifficulty WhileTargetShipPresent(int targetsDestroyed) {
     if (targetsDestroyed <= 2) return {{10.0f, 15.0f}, 2.0f};
@@ -54,11 +75,28 @@ MissileDifficulty AfterTargetShipDestroyed(int targetsDestroyed) {
 }  // namespace
 
 GameplayScene::GameplayScene(DefaultData& data, GameplayResource& resource,
-                             CameraObject* cameraObject, CloudGenerator* cloudGenerator)
-    : Scene(data), resource(resource), cameraObject(cameraObject), cloudGenerator(cloudGenerator) {
+                             CameraObject* cameraObject, CloudGenerator* cloudGenerator,
+                             GameplayExits exits)
+    : Scene(data),
+      resource(resource),
+      cameraObject(cameraObject),
+      cloudGenerator(cloudGenerator),
+      exits(std::move(exits)) {
     clearColor = kSkyColor;
     CreatePlayerFighter();
     stateMachine = std::make_unique<GameplayStateMachine>(resource, this);
+    CreatePauseMenu();
+}
+
+void GameplayScene::CreatePauseMenu() {
+    PauseMenu::Actions actions;
+    actions.resume = [this] { Resume(); };
+    actions.options = [this] { OpenOptions(); };
+    actions.mainMenu = [this] { LeaveForMainMenu(); };
+    actions.quit = [this] {
+        if (exits.quit) exits.quit();
+    };
+    pauseMenu = std::make_unique<PauseMenu>(*defaultData, std::move(actions));
 }
 
 GameplayScene::~GameplayScene() {
@@ -126,6 +164,9 @@ void GameplayScene::CreateMissileManager() {
     auto missiles = std::make_unique<MissileManager>(
         FindGameObject<Fighter>(kPlayerFighterName), resource, cameraObject,
         [this](int points, const std::string& text) { AddScore(points, text); });
+    missiles->onFuelOutBurst = [this](float distance) {
+        if (distance <= kNearBurstDistance) RumbleUnlessReplay(ReplayRunning(), kNearBurstRumble);
+    };
     AddGameObject(kMissileManagerName, std::move(missiles));
     SetMissileDifficulty(kRunStart.launchInterval, kRunStart.turnRate);
 }
@@ -167,6 +208,7 @@ void GameplayScene::CreateHud() {
     const Font font = defaultData->font;
     AddUIElement(kIntroMessageKey, CreateIntroMessage(font));
     AddUIElement(kControlImageKey, CreateControlImage(resource.controlTexture));
+    AddUIElement(kControlCardKey, CreateControlCard(font));
     AddUIElement(kScoreTextKey, CreateScoreText(font));
     AddUIElement(kScoreContextKey, CreateScoreContext(font));
     AddUIElement(kDamageFlashKey, CreateDamageFlash());
@@ -224,14 +266,54 @@ void GameplayScene::NoteRunFrame() {
 
 void GameplayScene::UpdatePause() {
     resumedThisFrame = false;
-    // A replay takes no input but its own keys.
-    if (replay) return;
+    // A replay takes no input but its own keys, which its caption names.
+    if (replay) {
+        WriteReplayHint(*this, gameSettings.bindings, DeviceInUse(playerInput));
+        return;
+    }
     if (paused) {
-        if (playerInput.pausePressed) Resume();
+        UpdatePauseMenu();
         return;
     }
     if (!CurrentMainPlay()) return;
     if (playerInput.pausePressed || playerInput.mustPause) Pause();
+}
+
+// The options screen, while open, hears everything: P and Start do not resume under it,
+// and BACKSPACE or B close it before they can resume play.
+void GameplayScene::UpdatePauseMenu() {
+    if (OptionsOpen()) {
+        options->Update(playerInput);
+        return;
+    }
+    if (playerInput.pausePressed || playerInput.menuBack) {
+        Resume();
+        return;
+    }
+    pauseMenu->Update(playerInput);
+}
+
+void GameplayScene::OpenOptions() {
+    if (!options) {
+        options = std::make_unique<OptionsMenu>(
+            *defaultData,
+            [this](const Settings& settings) {
+                if (exits.settingsChanged) exits.settingsChanged(settings);
+            },
+            // The pause keys may have been bound anew.
+            [this] { WritePauseHint(*this, gameSettings.bindings); });
+    }
+    options->Open();
+}
+
+bool GameplayScene::OptionsOpen() const {
+    return options && options->IsOpen();
+}
+
+void GameplayScene::DrawUI() {
+    Scene::DrawUI();
+    if (paused) pauseMenu->Draw();
+    if (OptionsOpen()) options->Draw();
 }
 
 // The music and the engine stop where they are. The gun is silenced as if the trigger
@@ -247,6 +329,8 @@ void GameplayScene::Pause() {
     }
     if (fighter && IsMusicValid(fighter->gunSound)) StopMusicStream(fighter->gunSound);
     ShowPauseScreen(*this, true);
+    WritePauseHint(*this, gameSettings.bindings);
+    pauseMenu->Open(playerInput.pointer);
 }
 
 void GameplayScene::Resume() {
@@ -312,6 +396,7 @@ void GameplayScene::OnTargetDestroyed() {
         cameraObject->shakeAmount = kTargetDestroyedShake;
     }
     AddScore(kTargetShipPoints, "TARGET DESTROYED +500");
+    RumbleUnlessReplay(ReplayRunning(), kTargetDestroyedRumble);
     targetsDestroyed = std::min(targetsDestroyed + 1, kMostTargetsDestroyed);
     if (auto* flash = FindUIElement<AnimatedSolidColor>(kBossExplosionFlashKey)) {
         flash->Restart();
@@ -321,8 +406,10 @@ void GameplayScene::OnTargetDestroyed() {
     SetMissileDifficulty(faster.launchInterval, faster.turnRate);
 }
 
-// Only play counts hits: during the intro and the game-over screen nothing changes.
+// Only play counts hits: during the intro and the game-over screen nothing changes. The
+// gamepads shake with every missile that reaches the fighter, as the screen does.
 void GameplayScene::OnPlayerHit() {
+    RumbleUnlessReplay(ReplayRunning(), kHitRumble);
     if (MainPlayState* play = CurrentMainPlay()) play->OnPlayerHit();
 }
 
@@ -344,6 +431,36 @@ void GameplayScene::KeepRunBeingLeft() {
     if (replay || !CurrentMainPlay()) return;
     const BestScoreUpdate best = UpdateBestScore(stateMachine->gameplaySession->score);
     OnRunEnded(RunResult{best.best, best.isNewHighScore});
+}
+
+void GameplayScene::LeaveForMainMenu() {
+    KeepRunBeingLeft();
+    if (exits.toMainMenu) exits.toMainMenu();
+}
+
+void GameplayScene::OnSceneExit(Scene* next) {
+    Scene::OnSceneExit(next);
+    StopRunSounds();
+    paused = false;
+    ShowPauseScreen(*this, false);
+    // A target ship on the field had the view zoomed out; the menu shows its own view.
+    if (cameraObject) {
+        cameraObject->targetZoom = kNormalZoom;
+        cameraObject->camera.zoom = kNormalZoom;
+    }
+}
+
+// The pause holds the combat music and the engine where they stopped: they stop for good.
+// The player leaves for the menu only from the pause or the game over, where the music
+// has stopped with play; running play's music is the play state's to stop as it leaves.
+void GameplayScene::StopRunSounds() {
+    for (Music stream : pausedStreams) StopMusicStream(stream);
+    pausedStreams.clear();
+    const auto* fighter = FindGameObject<Fighter>(kPlayerFighterName);
+    if (!fighter) return;
+    for (Music loop : {fighter->engineSound, fighter->gunSound}) {
+        if (IsMusicValid(loop) && IsMusicStreamPlaying(loop)) StopMusicStream(loop);
+    }
 }
 
 bool GameplayScene::WatchLastRun() {

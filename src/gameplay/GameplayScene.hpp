@@ -1,12 +1,14 @@
 // The scene that runs the game itself, one run after another: it builds the player's
 // fighter, the missile, flare and target-ship managers, the life indicator and the
 // heads-up display, wires them to each other through callables, and rebuilds everything
-// when the game-over screen asks for a new run.
+// when the game-over screen asks for a new run. Paused play shows the pause menu, and the
+// options screen over it when asked.
 #pragma once
 
 #include <raylib.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,29 +21,47 @@
 #include "replay/RunReplay.hpp"
 #include "scene/CameraObject.hpp"
 #include "scene/Scene.hpp"
+#include "settings/Settings.hpp"
 
 class BossInstance;
 class Flare;
 class MainPlayState;
+class OptionsMenu;
+class PauseMenu;
+
+// The ways out of a run the pause menu offers, given by the game: each looks up what it
+// needs when it runs.
+struct GameplayExits {
+    std::function<void()> toMainMenu;  // the main menu becomes current, with its music
+    std::function<void()> quit;        // the game ends after this frame
+    // The options screen changed a setting: the game applies and keeps it.
+    std::function<void(const Settings&)> settingsChanged;
+};
 
 class GameplayScene : public Scene {
 public:
     GameplayScene(DefaultData& data, GameplayResource& resource, CameraObject* cameraObject,
-                  CloudGenerator* cloudGenerator);
+                  CloudGenerator* cloudGenerator, GameplayExits exits = {});
     // Lets go of the camera, destroys the run's objects, then lets the current play state
     // leave; the base scene destroys the UI last.
     ~GameplayScene() override;
 
     // Builds a run; entered again with a run still standing, it resets and rebuilds.
     void OnSceneEnter(Scene* previous) override;
+    // The run stays as it was left, but nothing of it goes on sounding or stays paused; the
+    // view goes back to the menu's zoom.
+    void OnSceneExit(Scene* next) override;
     // The scene's elements and objects, then the current play state, then any state
     // change that state asked for.
     void Update() override;
     // P (or whatever the input record calls a pause) stops play and starts it again; leaving
     // the window stops it. Only play has anything to lose: the intro and the game-over
     // screen never pause. The frame that resumes still stands still, so the first frame
-    // that moves again moves by its own time only.
+    // that moves again moves by its own time only. While paused, the pause menu (and the
+    // options screen opened from it) takes the frame's input here, as the scene stands still.
     void UpdatePause() override;
+    // The run's display, then the pause menu and the options screen over it.
+    void DrawUI() override;
     bool StandsStill() const override { return paused || resumedThisFrame; }
     bool IsPaused() const { return paused; }
 
@@ -84,6 +104,12 @@ public:
     // reached is kept and the run is kept as the last run, as its game over would have.
     // Nothing to keep during the intro, at the game over or during a replay.
     void KeepRunBeingLeft();
+    // MAIN MENU on the pause menu, or the main-menu key at the game over: the run is kept
+    // as quitting keeps it, then the game goes to the main menu. The next START GAME
+    // begins a fresh run.
+    void LeaveForMainMenu();
+    PauseMenu* PauseMenuShown() const { return paused ? pauseMenu.get() : nullptr; }
+    bool OptionsOpen() const;
     // What the replay checks: the game state as two runs only share if they went alike.
     RunFingerprint TakeFingerprint(std::int32_t frame) const;
     const RunRecord* LastRun() const { return lastRun.get(); }
@@ -108,6 +134,10 @@ private:
     MainPlayState* CurrentMainPlay() const;
     void Pause();
     void Resume();
+    void CreatePauseMenu();
+    void UpdatePauseMenu();
+    void OpenOptions();
+    void StopRunSounds();
 
     // What the entities report, wired in as callables.
     void OnFlareLaunched(Flare* flare);
@@ -125,4 +155,7 @@ private:
     int liveTargetsDestroyed = 0;
     bool liveReadyToStart = false;
     std::vector<Music> pausedStreams;  // the music and loops to pick up where they stopped
+    GameplayExits exits;
+    std::unique_ptr<PauseMenu> pauseMenu;
+    std::unique_ptr<OptionsMenu> options;  // built the first time the pause menu opens it
 };

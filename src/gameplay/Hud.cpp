@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "scene/Frame.hpp"
+#include "settings/Settings.hpp"
 
 namespace {
 
@@ -50,9 +51,12 @@ std::unique_ptr<Label> CreateShadowedLabel(Vector2 position, std::string text, F
 
 // The target-ship announcement blinks one and a half times per 3 s pass; its value is
 // computed in double, unlike the other animations.
+// With flashes reduced it stays on instead.
 void BlinkBossEnterLabel(AnimatedLabel& label, float progress) {
     const double value = (std::sin(3.0 * kPiDouble * progress) * 0.5 + 0.5) * 255.0;
-    const auto alpha = static_cast<unsigned char>(static_cast<int>(value));
+    const auto alpha = CaptionsBlink(gameSettings.flashes)
+                           ? static_cast<unsigned char>(static_cast<int>(value))
+                           : static_cast<unsigned char>(255);
     label.color.a = alpha;
     label.shadowColor.a = alpha;
 }
@@ -85,8 +89,9 @@ void PulseHeadline(AnimatedLabel& label, float progress) {
 }  // namespace
 
 std::unique_ptr<AnimatedSolidColor> CreateBossExplosionFlash() {
+    // Reduced flashes reach only a fraction of full white.
     auto fade = [](AnimatedSolidColor& flash, float progress) {
-        flash.color.a = AlphaByte(FadeOutAlpha(progress));
+        flash.color.a = AlphaByte(FadeOutAlpha(progress) * FlashScale(gameSettings.flashes));
     };
     auto flash = std::make_unique<AnimatedSolidColor>(kScreenOrigin, kScreenSize,
                                                       Color{244, 244, 244, 0}, 2.0f, false, fade);
@@ -137,7 +142,8 @@ std::unique_ptr<AnimatedLabel> CreateScoreContext(Font uiFont) {
 
 std::unique_ptr<AnimatedSolidColor> CreateDamageFlash() {
     auto fade = [](AnimatedSolidColor& flash, float progress) {
-        flash.color.a = AlphaByte(CircularEaseOut(progress, 100.0f, -100.0f, 1.0f));
+        flash.color.a = AlphaByte(CircularEaseOut(progress, 100.0f, -100.0f, 1.0f) *
+                                  FlashScale(gameSettings.flashes));
     };
     // Layer 0 like the rest of the display: the explosion flash is the one kept on top.
     return std::make_unique<AnimatedSolidColor>(kScreenOrigin, kScreenSize, Color{117, 62, 83, 0},
@@ -282,4 +288,87 @@ void ShowPauseScreen(Scene& scene, bool shown) {
     for (const char* key : {kPauseVeilKey, kPauseLabelKey, kPauseHintKey}) {
         if (UIElement* element = scene.FindUIElement<UIElement>(key)) element->visible = shown;
     }
+}
+
+void AddMainMenuHint(Scene& scene, Font uiFont) {
+    auto hint = CreateShadowedLabel(Vector2{640.0f, 160.0f}, "BACKSPACE: MAIN MENU", uiFont, 20,
+                                    kPaper, kInk);
+    hint->visible = false;
+    scene.AddUIElement(kMainMenuHintKey, std::move(hint));
+}
+
+void WriteGameOverHints(Scene& scene, const Bindings& bindings, Device device) {
+    const std::pair<const char*, std::string> hints[] = {
+        {kRestartLabelKey, RestartPromptText(bindings, device)},
+        {kWatchReplayHintKey, WatchReplayHintText(bindings, device)},
+        {kMainMenuHintKey, MainMenuHintText(bindings, device)},
+    };
+    for (const auto& [key, text] : hints) {
+        if (auto* label = scene.FindUIElement<Label>(key)) label->text = text;
+    }
+}
+
+void WritePauseHint(Scene& scene, const Bindings& bindings) {
+    if (auto* hint = scene.FindUIElement<Label>(kPauseHintKey)) {
+        hint->text = PauseHintText(bindings);
+    }
+}
+
+void WriteReplayHint(Scene& scene, const Bindings& bindings, Device device) {
+    if (auto* hint = scene.FindUIElement<Label>(kReplayHintKey)) {
+        hint->text = ReplayKeysText(bindings, device);
+    }
+}
+
+Device DeviceInUse(const PlayerInput& input) {
+    return input.gamepadInUse ? Device::Gamepad : Device::KeyboardMouse;
+}
+
+namespace {
+
+std::string JoinLabels(const CodeList& codes) {
+    std::string joined;
+    for (const InputCode& code : codes) {
+        if (!joined.empty()) joined += " or ";
+        joined += CodeLabel(code);
+    }
+    return joined;
+}
+
+Device OtherDevice(Device device) {
+    return device == Device::Gamepad ? Device::KeyboardMouse : Device::Gamepad;
+}
+
+}  // namespace
+
+std::string BoundLabels(const Bindings& bindings, Action action, Device device) {
+    const CodeList& codes = bindings.Of(action, device);
+    return JoinLabels(codes.empty() ? bindings.Of(action, OtherDevice(device)) : codes);
+}
+
+// Both devices pause, so both are named.
+std::string PauseHintText(const Bindings& bindings) {
+    CodeList codes = bindings.Of(Action::Pause, Device::KeyboardMouse);
+    const CodeList& pad = bindings.Of(Action::Pause, Device::Gamepad);
+    codes.insert(codes.end(), pad.begin(), pad.end());
+    const std::string keys = JoinLabels(codes);
+    return keys.empty() ? "ESC: quit" : keys + ": resume    ESC: quit";
+}
+
+std::string RestartPromptText(const Bindings& bindings, Device device) {
+    return "Press " + BoundLabels(bindings, Action::Confirm, device) + " to Restart";
+}
+
+std::string WatchReplayHintText(const Bindings& bindings, Device device) {
+    return BoundLabels(bindings, Action::WatchReplay, device) + ": WATCH REPLAY";
+}
+
+std::string MainMenuHintText(const Bindings& bindings, Device device) {
+    return BoundLabels(bindings, Action::MainMenu, device) + ": MAIN MENU";
+}
+
+std::string ReplayKeysText(const Bindings& bindings, Device device) {
+    return BoundLabels(bindings, Action::FastForward, device) + ": 4x SPEED    " +
+           BoundLabels(bindings, Action::Confirm, device) + " or " +
+           BoundLabels(bindings, Action::WatchReplay, device) + ": END";
 }

@@ -10,6 +10,8 @@
 
 #include "entities/GameplaySession.hpp"
 #include "gameplay/SceneNames.hpp"
+#include "input/Bindings.hpp"
+#include "input/PlayerInput.hpp"
 #include "scene/Scene.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Animation.hpp"
@@ -73,19 +75,44 @@ void ShowGameOverHeadline(AnimatedLabel& label, bool isNewHighScore);
 
 // Builds the five game-over elements in their order and registers them under their keys;
 // with `bestKept` false, the line saying the best could not be saved under the best score.
+void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore, bool bestKept);
+// "BACKSPACE: MAIN MENU" under the replay hint; hidden until the game-over state shows it.
+void AddMainMenuHint(Scene& scene, Font uiFont);
+// The restart prompt, the replay hint and the way to the main menu name the keys the
+// player bound on the device in use; with the default bindings on the keyboard they read
+// "Press ENTER to Restart", "R: WATCH REPLAY" and "BACKSPACE: MAIN MENU".
+void WriteGameOverHints(Scene& scene, const Bindings& bindings, Device device);
+
 // ---- The pause screen: a veil over everything, "PAUSED" and how to go on or quit ----
 
-// Added hidden with the run's display; shown while play is paused.
+// Added hidden with the run's display; shown while play is paused. The pause menu's
+// buttons are the scene's own, drawn over it.
 void AddPauseScreen(Scene& scene, Font uiFont);
 void ShowPauseScreen(Scene& scene, bool shown);
+// The hint under "PAUSED" names the pause keys the player bound: "P or START: resume
+// ESC: quit" with the defaults.
+void WritePauseHint(Scene& scene, const Bindings& bindings);
 
-void AddGameOverScreen(Scene& scene, Font uiFont, int bestScore, bool bestKept);
+// ---- What the hints call the player's keys ----
+
+// The device whose keys the hints name: the gamepad while it is the last thing touched.
+Device DeviceInUse(const PlayerInput& input);
+// The screen labels of what the action is bound to on the device, joined by " or "
+// ("ENTER or SPACE"); the other device's when nothing is bound on this one.
+std::string BoundLabels(const Bindings& bindings, Action action, Device device);
+std::string PauseHintText(const Bindings& bindings);
+std::string RestartPromptText(const Bindings& bindings, Device device);
+std::string WatchReplayHintText(const Bindings& bindings, Device device);
+std::string MainMenuHintText(const Bindings& bindings, Device device);
+std::string ReplayKeysText(const Bindings& bindings, Device device);
 
 // ---- Replays: what is being watched, and how it went ----
 
-// "REPLAY" in the top right corner over everything, with the replay's keys under it.
+// "REPLAY" in the top right corner over everything, with the replay's keys under it
+// ("F: 4x SPEED    ENTER or R: END" with the default keyboard bindings).
 void AddReplayCaption(Scene& scene, Font uiFont);
 void ShowReplayCaption(Scene& scene, bool shown);
+void WriteReplayHint(Scene& scene, const Bindings& bindings, Device device);
 // The replay went another way than the run it replays: says so under the caption.
 void AddReplayDivergedNote(Scene& scene, Font uiFont);
 // "R: WATCH REPLAY" under the restart prompt; hidden until the game-over state shows it.

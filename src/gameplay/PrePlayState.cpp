@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "entities/Fighter.hpp"
+#include "gameplay/ControlCard.hpp"
 #include "gameplay/GameplayScene.hpp"
+#include "gameplay/Hud.hpp"
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/SceneNames.hpp"
 #include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
+#include "settings/Settings.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextureImage.hpp"
@@ -69,7 +72,8 @@ void PrePlayState::UpdateFlyIn() {
 void PrePlayState::PlaceFlyIn(float depth) {
     if (auto* fighter = scene->FindGameObject<Fighter>(kPlayerFighterName)) {
         if (IsMusicValid(fighter->engineSound)) {
-            SetMusicVolume(fighter->engineSound, (kFlyInDepth - depth) / kFlyInDepth);
+            SetMusicVolume(fighter->engineSound,
+                           (kFlyInDepth - depth) / kFlyInDepth * EffectsLevel());
         }
     }
     if (scene->cameraObject) scene->cameraObject->screenOffset = Vector2{0.0f, depth};
@@ -79,7 +83,10 @@ void PrePlayState::UpdateMessages() {
     messageTimer += FrameTime();
     auto* intro = scene->FindUIElement<Label>(kIntroMessageKey);
     if (!intro) return;
-    if (messageTimer <= kBlinkShownUntil) {
+    // With flashes reduced the message comes without its blink.
+    if (!CaptionsBlink(gameSettings.flashes)) {
+        intro->visible = true;
+    } else if (messageTimer <= kBlinkShownUntil) {
         intro->visible = true;
     } else if (messageTimer <= kBlinkHiddenUntil) {
         intro->visible = false;
@@ -113,13 +120,23 @@ void PrePlayState::GrantControl() {
 }
 
 // The card shows the gamepad's buttons while the player is on a gamepad, and switches back
-// as soon as the keyboard or the mouse is touched.
+// as soon as the keyboard or the mouse is touched. Keys of the player's own on that device
+// put a list of them in the picture's place, rising and fading in with it.
 void PrePlayState::ShowControlsForDevice() {
     auto* controls = scene->FindUIElement<TextureImage>(kControlImageKey);
     if (!controls) return;
     const GameplayResource& resource = stateMachine->resource;
+    const Device device = DeviceInUse(playerInput);
     controls->texture =
-        playerInput.gamepadInUse ? resource.gamepadControlTexture : resource.controlTexture;
+        device == Device::Gamepad ? resource.gamepadControlTexture : resource.controlTexture;
+    auto* card = scene->FindUIElement<ControlCard>(kControlCardKey);
+    if (!card) return;
+    const bool shown = controls->visible || card->visible;
+    const bool ownKeys = !ControlPictureFits(gameSettings.bindings, device);
+    controls->visible = shown && !ownKeys;
+    card->visible = shown && ownKeys;
+    card->rows = ControlCardRows(gameSettings.bindings, device);
+    card->Follow(*controls);
 }
 
 bool PrePlayState::StartKeyPressed() const {
@@ -128,8 +145,8 @@ bool PrePlayState::StartKeyPressed() const {
 
 void PrePlayState::OnExit() {
     if (auto* intro = scene->FindUIElement<Label>(kIntroMessageKey)) intro->text.clear();
-    if (auto* controls = scene->FindUIElement<UIElement>(kControlImageKey)) {
-        controls->visible = false;
+    for (const char* key : {kControlImageKey, kControlCardKey}) {
+        if (auto* controls = scene->FindUIElement<UIElement>(key)) controls->visible = false;
     }
     // The score pops in as play begins.
     if (auto* score = scene->FindUIElement<AnimatedLabel>(kScoreTextKey)) {

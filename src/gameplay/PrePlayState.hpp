@@ -1,6 +1,7 @@
 // The intro of every run: the fighter flies in from below the screen with its engine
 // swelling, three messages blink one after another, the control picture rises (the
-// gamepad's while the player is on one), and ENTER, SPACE or gamepad Start starts play.
+// gamepad's while the player is on one; a list of the player's own keys in its place when
+// they are not the game's), and ENTER, SPACE or gamepad Start starts play.
 #pragma once
 
 #include <string>

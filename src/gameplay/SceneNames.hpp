@@ -36,3 +36,6 @@ inline constexpr const char* kReplayCaptionKey = "ReplayCaption";
 inline constexpr const char* kReplayHintKey = "ReplayHint";
 inline constexpr const char* kReplayDivergedKey = "ReplayDiverged";
 inline constexpr const char* kWatchReplayHintKey = "WatchReplayHint";
+inline constexpr const char* kMainMenuHintKey = "MainMenuHint";
+// The intro's list of the player's own controls, standing in for the control picture.
+inline constexpr const char* kControlCardKey = "ControlCard";

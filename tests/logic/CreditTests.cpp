@@ -1,4 +1,5 @@
-// The credits: how they open over the darkening sky and how a fresh click leaves them.
+// The credits: how they open over the darkening sky and how a fresh click, ENTER,
+// BACKSPACE or a gamepad's A or B leaves them.
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.hpp"
@@ -101,6 +102,27 @@ TEST_F(CreditTest, TheCreditsNameTheFontAndTheSoundsTheGameShips) {
     EXPECT_EQ(lines[3].back(), ' ');
     EXPECT_NE(lines[4].find("SFX"), std::string::npos);
     EXPECT_NE(lines[4].find("the game's own generator"), std::string::npos);
+}
+
+TEST_F(CreditTest, EnterBackspaceAndTheGamepadsAAndBLeave) {
+    constexpr int kNone = -1;
+    struct Case {
+        const char* name;
+        int key;
+        int padButton;
+    };
+    fake::PlugGamepad(0);
+    for (const Case& c : {Case{"ENTER", KEY_ENTER, kNone}, Case{"BACKSPACE", KEY_BACKSPACE, kNone},
+                          Case{"A", kNone, GAMEPAD_BUTTON_RIGHT_FACE_DOWN},
+                          Case{"B", kNone, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT}}) {
+        ChangeScene(&Credits());
+        RunFrames(2);
+        if (c.key != kNone) fake::Tap(c.key);
+        if (c.padButton != kNone) fake::HoldGamepadButton(0, c.padButton);
+        RunFrame();
+        if (c.padButton != kNone) fake::ReleaseGamepadButton(0, c.padButton);
+        EXPECT_EQ(currentScene, FindScene("MainMenuScene")) << c.name;
+    }
 }
 
 TEST_F(CreditTest, TheCreditsHaveNoMusic) {

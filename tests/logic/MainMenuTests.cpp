@@ -1,5 +1,6 @@
 // The main menu as a player meets it: buttons that lead on, the bobbing logo, the glow
-// under the pointer and the bursts that clicks leave behind.
+// under the pointer and the bursts that clicks leave behind, the keyboard's and the
+// gamepad's focus, and the options screen opened over it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,12 +199,12 @@ protected:
         RunFrame();
     }
     int pad = 0;  // the slot the controller is plugged into
-    // The buttons showing the hover look, top to bottom: S (START GAME), C, Q.
+    // The buttons showing the hover look, top to bottom: S (START GAME), C, Q, O (OPTIONS).
     std::string Hovered() {
         std::string hovered;
         for (const auto& [name, letter] :
              {std::pair{"gameStartButton", 'S'}, std::pair{"creditButton", 'C'},
-              std::pair{"gameQuitButton", 'Q'}}) {
+              std::pair{"gameQuitButton", 'Q'}, std::pair{"optionsButton", 'O'}}) {
             if (Menu().FindUIElement<Button>(name)->hovered) hovered += letter;
         }
         return hovered;
@@ -221,11 +222,11 @@ TEST_F(MainMenuGamepadTest, TheDpadMovesTheFocusAndTheMouseTakesItBack) {
         PressPad(button);
         walk += Hovered() + " ";
     }
-    EXPECT_EQ(walk, "S C Q Q C ");
+    EXPECT_EQ(walk, "S C Q O Q ");
     // The focused button grows as the pointer's hover makes it grow.
     RunFrames(10);
-    auto* credits = Menu().FindUIElement<Button>("creditButton");
-    EXPECT_NEAR(credits->currentScale, credits->hoverScale, 1e-3f);
+    auto* quit = Menu().FindUIElement<Button>("gameQuitButton");
+    EXPECT_NEAR(quit->currentScale, quit->hoverScale, 1e-3f);
 
     fake::MoveMouse(Vector2{640, 450});
     RunFrame();
@@ -260,4 +261,90 @@ TEST_F(MainMenuGamepadTest, APressesTheFocusedButton) {
     fake::HoldGamepadButton(pad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
     RunFrame();
     EXPECT_EQ(currentScene, FindScene("GameplayScene"));
+}
+
+// The keyboard alone: UP and DOWN walk the same focus, ENTER presses the focused button,
+// and BACKSPACE means nothing on the menu itself.
+class MainMenuKeyboardTest : public MainMenuGamepadTest {
+protected:
+    // A tap and a frame to let go, so that the same key can be pressed again.
+    void Key(int key) {
+        fake::Tap(key);
+        RunFrames(2);
+    }
+    // From no focus, DOWN `downs` times.
+    void FocusBy(int downs) {
+        Menu().focus.Clear();
+        for (int i = 0; i < downs; ++i) Key(KEY_DOWN);
+    }
+};
+
+TEST_F(MainMenuKeyboardTest, UpAndDownWalkTheButtonsTopToBottomIncludingOptions) {
+    std::string walk;
+    for (int key : {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_UP, KEY_UP}) {
+        Key(key);
+        walk += Hovered() + " ";
+    }
+    EXPECT_EQ(walk, "S C Q O O Q C ");
+    Key(KEY_BACKSPACE);
+    EXPECT_EQ(currentScene, &Menu());
+    EXPECT_EQ(Hovered(), "C");
+}
+
+TEST_F(MainMenuKeyboardTest, EnterPressesTheFocusedButton) {
+    const auto reached = [this]() -> std::string {
+        if (quitRequested) return "quit";
+        for (const char* scene : {"GameplayScene", "CreditScene"}) {
+            if (currentScene == FindScene(scene)) return scene;
+        }
+        return Menu().OptionsOpen() ? "options" : "MainMenuScene";
+    };
+    struct Case {
+        int downs;
+        std::string reached;
+    };
+    for (const Case& c :
+         {Case{1, "GameplayScene"}, Case{2, "CreditScene"}, Case{3, "quit"}, Case{4, "options"}}) {
+        ChangeScene(&Menu());
+        FocusBy(c.downs);
+        Key(KEY_ENTER);
+        EXPECT_EQ(reached(), c.reached) << c.downs << " down";
+        quitRequested = false;
+    }
+}
+
+// Over the menu the options screen hears everything: the menu's buttons take no click,
+// move or press, while the logo bobs on. BACKSPACE closes the screen, its focus kept.
+TEST_F(MainMenuKeyboardTest, TheOptionsScreenTakesEveryInputUntilItCloses) {
+    auto* logo = Menu().FindUIElement<AnimatedTextureImage>("logoImage");
+    FocusBy(4);
+    Key(KEY_ENTER);
+    ASSERT_TRUE(Menu().OptionsOpen());
+    const float logoY = logo->transform.translation.y;
+    Key(KEY_UP);
+    EXPECT_EQ(Hovered(), "O") << "the menu's focus stays where it was";
+    EXPECT_NE(logo->transform.translation.y, logoY);
+    // The screen's BACK lies over QUIT GAME: a click there closes it and quits nothing.
+    fake::MoveMouse(Vector2{640, 592});
+    fake::TapButton(MOUSE_BUTTON_LEFT);
+    RunFrame();
+    EXPECT_FALSE(Menu().OptionsOpen());
+    EXPECT_FALSE(quitRequested);
+    EXPECT_TRUE(Menu().clickBursts.empty()) << "the click was the options screen's";
+
+    FocusBy(4);
+    Key(KEY_ENTER);
+    RunFrame();
+    Key(KEY_BACKSPACE);
+    EXPECT_FALSE(Menu().OptionsOpen());
+    EXPECT_EQ(Hovered(), "O");
+    Key(KEY_ENTER);
+    EXPECT_TRUE(Menu().OptionsOpen()) << "ENTER opens them again";
+}
+
+TEST_F(MainMenuTest, AClickOnOptionsOpensTheScreenAndLeavesABurst) {
+    ClickArrivingAt(Vector2{640, 660});
+    EXPECT_TRUE(Menu().OptionsOpen());
+    EXPECT_EQ(currentScene, &Menu());
+    EXPECT_EQ(Menu().clickBursts.size(), 1u);
 }

@@ -1,15 +1,23 @@
 // Stopping play and going on: P or leaving the window pauses play only, nothing in the run
 // moves, counts down or sounds while it is paused, and the first frame after it moves by
-// its own time. M turns all sound off and on anywhere.
+// its own time. The pause menu offers RESUME, OPTIONS, MAIN MENU and QUIT GAME to the
+// mouse, the keyboard and the gamepad alike. M turns all sound off and on anywhere.
 #include <gtest/gtest.h>
 #include <raylib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "WholeRunSupport.hpp"
 #include "effects/Clouds.hpp"
+#include "frontend/MainMenuScene.hpp"
+#include "gameplay/PauseMenu.hpp"
 #include "gameplay/SceneNames.hpp"
+#include "replay/RunRecordCodec.hpp"
+#include "settings/Settings.hpp"
+#include "storage/HighScore.hpp"
+#include "ui/Button.hpp"
 #include "ui/Label.hpp"
 
 namespace {
@@ -75,6 +83,40 @@ protected:
     void Tap(int key) {
         fake::Tap(key);
         Frame();
+    }
+    // A tap and a frame to let go, so that the same key can be pressed again.
+    void Press(int key) {
+        Tap(key);
+        Frame();
+    }
+    void TapPad(int button) {
+        fake::HoldGamepadButton(0, button);
+        Frame();
+        fake::ReleaseGamepadButton(0, button);
+        Frame();
+    }
+    // Moves the pointer onto the pause menu's entry, then clicks it.
+    void ClickEntry(const char* entry) {
+        const Vector3 at = Scene().PauseMenuShown()->Find(entry)->transform.translation;
+        fake::MoveMouse(Vector2{at.x, at.y});
+        Frame();
+        fake::TapButton(MOUSE_BUTTON_LEFT);
+        Frame();
+    }
+    // Where the player is: "playing", "paused", "options" (over the pause), "menu" or "quit".
+    std::string Where() {
+        if (quitRequested) return "quit";
+        if (currentScene == FindScene("MainMenuScene")) return "menu";
+        if (Scene().OptionsOpen()) return "options";
+        return Scene().IsPaused() ? "paused" : "playing";
+    }
+    std::vector<std::string> TextsDrawn() {
+        UpdateFrame();
+        DrawFrame();
+        std::vector<std::string> texts;
+        for (const auto& call : fake::DrawsOf("DrawTextEx")) texts.push_back(call.text);
+        fake::NextFrame();
+        return texts;
     }
     bool PauseShown() { return Scene().FindUIElement<UIElement>(kPauseLabelKey)->visible; }
     int PlayedLastFrame() const {
@@ -251,6 +293,176 @@ TEST_F(Pause, MTurnsAllSoundOffAndOnAnywhere) {
     DrawFrame();
     EXPECT_EQ(noteShown(), "SOUND ON");
     fake::NextFrame();
+}
+
+// ---- The pause menu ----
+
+enum class Way { Mouse, Keyboard, Gamepad };
+
+struct EntryCase {
+    const char* entry;
+    int index;  // from the top
+    Way way;
+    const char* leadsTo;
+};
+
+class PauseMenuEntry : public Pause, public ::testing::WithParamInterface<EntryCase> {
+protected:
+    void Choose(const EntryCase& c) {
+        switch (c.way) {
+            case Way::Mouse:
+                ClickEntry(c.entry);
+                break;
+            case Way::Keyboard:
+                for (int i = 0; i <= c.index; ++i) Press(KEY_DOWN);
+                Press(KEY_ENTER);
+                break;
+            case Way::Gamepad:
+                for (int i = 0; i <= c.index; ++i) TapPad(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+                TapPad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+                break;
+        }
+    }
+};
+
+TEST_P(PauseMenuEntry, LeadsWhereItSays) {
+    const EntryCase& c = GetParam();
+    fake::PlugGamepad(0);
+    StartPlay();
+    Tap(KEY_P);
+    ASSERT_EQ(Where(), "paused");
+    Choose(c);
+    EXPECT_EQ(Where(), c.leadsTo);
+    quitRequested = false;
+}
+
+std::vector<EntryCase> AllEntriesEveryWay() {
+    std::vector<EntryCase> cases;
+    const EntryCase entries[] = {{"RESUME", 0, Way::Mouse, "playing"},
+                                 {"OPTIONS", 1, Way::Mouse, "options"},
+                                 {"MAIN MENU", 2, Way::Mouse, "menu"},
+                                 {"QUIT GAME", 3, Way::Mouse, "quit"}};
+    for (Way way : {Way::Mouse, Way::Keyboard, Way::Gamepad}) {
+        for (EntryCase entry : entries) {
+            entry.way = way;
+            cases.push_back(entry);
+        }
+    }
+    return cases;
+}
+
+std::string EntryCaseName(const ::testing::TestParamInfo<EntryCase>& info) {
+    const char* ways[] = {"Mouse", "Keyboard", "Gamepad"};
+    std::string name = std::string(info.param.entry) + ways[static_cast<int>(info.param.way)];
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ByMouseKeyboardAndGamepad, PauseMenuEntry,
+                         ::testing::ValuesIn(AllEntriesEveryWay()), EntryCaseName);
+
+// P, Start, BACKSPACE and B resume. Over the options screen P and Start do nothing, and
+// BACKSPACE and B close the screen first, leaving play paused.
+TEST_F(Pause, TheWaysBackToPlayAndTheOptionsScreenBeforeThem) {
+    constexpr int kNone = -1;
+    struct Case {
+        const char* name;
+        int key;
+        int padButton;
+        const char* overOptions;  // where the press leaves the player with the options open
+    };
+    fake::PlugGamepad(0);
+    StartPlay();
+    for (const Case& c :
+         {Case{"P", KEY_P, kNone, "options"}, Case{"BACKSPACE", KEY_BACKSPACE, kNone, "paused"},
+          Case{"Start", kNone, GAMEPAD_BUTTON_MIDDLE_RIGHT, "options"},
+          Case{"B", kNone, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, "paused"}}) {
+        SCOPED_TRACE(c.name);
+        const auto press = [&] { c.key != kNone ? Press(c.key) : TapPad(c.padButton); };
+        Press(KEY_P);
+        Press(KEY_DOWN);
+        Press(KEY_DOWN);
+        Press(KEY_ENTER);
+        Frame();
+        ASSERT_EQ(Where(), "options");
+        press();
+        EXPECT_EQ(Where(), c.overOptions);
+        if (Scene().OptionsOpen()) Press(KEY_BACKSPACE);
+        ASSERT_EQ(Where(), "paused");
+        press();
+        EXPECT_EQ(Where(), "playing");
+        EXPECT_FALSE(PauseShown());
+        Frame();
+    }
+}
+
+// Leaving for the main menu keeps what the run reached, as quitting does; the menu plays
+// its music and nothing of the run goes on sounding; START GAME then begins a fresh run.
+TEST_F(Pause, MainMenuKeepsTheRunAndStartGameBeginsAFreshOne) {
+    constexpr const char* kScorePath = "resources/score.vlk";
+    constexpr const char* kLastRunPath = "resources/last-run.vlkreplay";
+    fake::state().files[kScorePath] = {5, 0, 0, 0};
+    StartPlay();
+    RunFor(0.5f);
+    Scene().AddScore(40, "TEST POINTS");
+    Tap(KEY_P);
+    ClickEntry("MAIN MENU");
+
+    ASSERT_EQ(Where(), "menu");
+    EXPECT_TRUE(Playing("resources/wave.ogg"));
+    for (const char* loop : {kCombatMusic, kEngine, kGun}) EXPECT_FALSE(Playing(loop)) << loop;
+    const std::vector<unsigned char>& best = fake::state().files.at(kScorePath);
+    EXPECT_EQ(DecodeBestScore(best.data(), best.size()), 40);
+    ASSERT_EQ(fake::state().files.count(kLastRunPath), 1u);
+    const std::vector<unsigned char>& run = fake::state().files.at(kLastRunPath);
+    const DecodedRunRecord kept = DecodeRunRecord(run.data(), run.size());
+    ASSERT_TRUE(kept.record) << kept.problem;
+    EXPECT_EQ(kept.record->end.score, 40);
+    EXPECT_GT(kept.record->end.lives, 0) << "left, not lost";
+    RunFor(0.5f);
+    EXPECT_EQ(currentScene, FindScene("MainMenuScene")) << "the menu took no click of the pause";
+
+    fake::MoveMouse(Vector2{640, 450});
+    Frame();
+    fake::TapButton(MOUSE_BUTTON_LEFT);
+    Frame();
+    ASSERT_EQ(currentScene, &Scene());
+    EXPECT_NE(Current<PrePlayState>(), nullptr);
+    EXPECT_FALSE(Scene().IsPaused());
+    EXPECT_FALSE(Scene().StandsStill());
+    EXPECT_FALSE(PauseShown());
+    EXPECT_EQ(Session().score, 0);
+    RunFor(0.6f);
+    PressEnter();
+    EXPECT_NE(Current<MainPlayState>(), nullptr);
+    EXPECT_TRUE(Playing(kCombatMusic));
+}
+
+// The hint under "PAUSED" names the pause keys the player bound; the menu's entries are
+// drawn over the veil while paused, and only then.
+TEST_F(Pause, ThePauseHintNamesThePlayersOwnKeysOverTheMenu) {
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    StartPlay();
+    EXPECT_FALSE(has(TextsDrawn(), "MAIN MENU"));
+    Tap(KEY_P);
+    std::vector<std::string> texts = TextsDrawn();
+    EXPECT_TRUE(has(texts, "P or START: resume    ESC: quit"));
+    for (const char* entry : {"RESUME", "OPTIONS", "MAIN MENU", "QUIT GAME"}) {
+        EXPECT_TRUE(has(texts, entry)) << entry;
+    }
+    Tap(KEY_P);
+
+    Rebind(gameSettings.bindings, Action::Pause, InputCode{InputCode::Kind::Key, KEY_O});
+    Rebind(gameSettings.bindings, Action::Pause,
+           InputCode{InputCode::Kind::PadButton, GAMEPAD_BUTTON_RIGHT_FACE_UP});
+    fake::state().windowFocused = false;
+    Frame();
+    fake::state().windowFocused = true;
+    ASSERT_TRUE(Scene().IsPaused());
+    EXPECT_TRUE(has(TextsDrawn(), "O or Y: resume    ESC: quit"));
+    gameSettings = Settings{};
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Quitting in the middle of a run (ESC, the window's close button, the desktop ending the
-// game) keeps what the run reached, as its game over would have: a new best is saved, and
-// the run is kept as the last run and replays to where the player left it.
+// game, the pause menu's QUIT GAME) keeps what the run reached, as its game over would have: a new
+// best is saved, and the run is kept as the last run and replays to where the player left it.
 #include <gtest/gtest.h>
 #include <raylib.h>
 
@@ -13,6 +13,7 @@
 #include "gameplay/GameOverState.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/MainPlayState.hpp"
+#include "gameplay/PauseMenu.hpp"
 #include "gameplay/PrePlayState.hpp"
 #include "replay/RunRecordFile.hpp"
 #include "scene/SceneRegistry.hpp"
@@ -60,6 +61,17 @@ struct QuitCase {
     std::function<void()> quit;
 };
 
+// P, then DOWN to QUIT GAME and ENTER, a key every other frame so that each is a fresh press.
+void QuitFromThePauseMenu() {
+    if (fake::state().framesPresented % 2 != 0) return;
+    const PauseMenu* menu = Gameplay()->PauseMenuShown();
+    if (!menu) {
+        fake::Tap(KEY_P);
+    } else {
+        fake::Tap(menu->Focus().focused < 3 ? KEY_DOWN : KEY_ENTER);
+    }
+}
+
 class QuitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, QuittingMidRun,
     ::testing::Values(QuitCase{"Escape", [] { fake::Tap(KEY_ESCAPE); }},
                       // The close button and SDL's answer to SIGTERM and SIGINT alike.
-                      QuitCase{"CloseRequest", [] { fake::state().windowShouldClose = true; }}),
+                      QuitCase{"CloseRequest", [] { fake::state().windowShouldClose = true; }},
+                      QuitCase{"PauseMenuQuitGame", QuitFromThePauseMenu}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 TEST_P(QuittingMidRun, KeepsTheNewBestAndTheRun) {

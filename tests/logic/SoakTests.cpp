@@ -70,6 +70,15 @@ unsigned long long EnvNumber(const char* name, unsigned long long fallback) {
     return std::strtoull(text, nullptr, 10);
 }
 
+// The files written so far but the settings: a window resized or made fullscreen is kept
+// whenever it happens, during a replay as at any other time.
+size_t WritesButSettings() {
+    const std::vector<std::string>& log = fake::state().writeLog;
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [](const std::string& path) {
+        return path.find("settings.ini") == std::string::npos;
+    }));
+}
+
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -172,7 +181,8 @@ struct FrameBefore {
     bool replaying = false;  // the gameplay scene shows a replay
     bool inPlay = false;     // live, past the intro and before the game over
     bool paused = false;
-    bool windowLeft = false;  // the soak took the focus away or minimised the window
+    bool optionsOpen = false;  // the options screen over the pause hears every key
+    bool windowLeft = false;   // the soak took the focus away or minimised the window
     bool gamepadPulled = false;
     RunFingerprint print;
     float survivalTime = 0.0f;
@@ -252,6 +262,10 @@ protected:
     // Quiet input never restarts a run or starts or ends a replay: no ENTER, no R, and on
     // the gamepads no Start, no Y and no right bumper (which also fast-forwards).
     void RandomInput(bool quiet = false) {
+        if (OptionsOpen()) {
+            CloseTheOptions();
+            return;
+        }
         for (int key : {KEY_W, KEY_A, KEY_S, KEY_D, KEY_ENTER, KEY_SPACE}) {
             if (quiet && key == KEY_ENTER) continue;
             if (Chance(0.05)) Toggle(key);
@@ -374,6 +388,24 @@ protected:
         ++coverage.resizes;
     }
 
+    // A random press may open the options screen, over the menu or the pause: it is closed
+    // again with hands off everything else, as random settings (fullscreen, the bindings)
+    // would change what the soak's own keys and clicks do. Each BACKSPACE is a fresh press.
+    bool OptionsOpen() const {
+        return gameplay->OptionsOpen() || static_cast<MainMenuScene*>(menu)->OptionsOpen();
+    }
+    void CloseTheOptions() {
+        LetGoOfEverything();
+        if (played % 2 == 0) fake::Tap(KEY_BACKSPACE);
+    }
+    void CloseAnyOptions() {
+        for (int i = 0; i < 10 && OptionsOpen(); ++i) {
+            CloseTheOptions();
+            RunFrame();
+        }
+        EXPECT_FALSE(OptionsOpen()) << "BACKSPACE closes the options, " << Where();
+    }
+
     void LetGoOfEverything() {
         for (int key : {KEY_W, KEY_A, KEY_S, KEY_D, KEY_ENTER, KEY_SPACE, KEY_F}) {
             if (fake::state().keysDown.count(key)) fake::Release(key);
@@ -413,6 +445,7 @@ protected:
         before.live = showing && !before.replaying;
         before.inPlay = before.live && StateName() == "MainPlayState";
         before.paused = gameplay->IsPaused();
+        before.optionsOpen = gameplay->OptionsOpen();
         before.windowLeft = windowLeft;
         before.gamepadPulled = gamepadPulled;
         if (before.live) {
@@ -498,6 +531,7 @@ protected:
 
     // Clicks at a button's place in the frame: pointer there, then a press of its own.
     void ClickAt(Vector2 framePoint) {
+        CloseAnyOptions();
         LetGoOfEverything();
         fake::MoveMouse(OnWindow(framePoint));
         RunFrame();
@@ -509,6 +543,7 @@ protected:
     // The pointer's nudge takes the focus back; the d-pad's first push lands on START GAME,
     // and A presses it.
     void StartWithGamepad() {
+        CloseAnyOptions();
         LetGoOfEverything();
         if (!AnyGamepad()) fake::PlugGamepad(0);
         const int pad = Plugged(0) ? 0 : 1;
@@ -522,8 +557,8 @@ protected:
         if (currentScene == gameplay) ++coverage.gamepadStarts;
     }
 
-    // A trip through the menu and the credits, ending with "START GAME". The game has no
-    // way back from gameplay to the menu, so the test switches the scene itself. A player
+    // A trip through the menu and the credits, ending with "START GAME". The pause menu's
+    // MAIN MENU is left to chance, so the test switches the scene itself. A player
     // who clicks buttons has a window large enough to see them.
     void VisitMenuAndCredits() {
         if (currentScene != menu) ChangeScene(menu);
@@ -765,8 +800,9 @@ protected:
     // ---- Pause ----
 
     // Only play pauses: P or Start, the window lost or minimised, a gamepad pulled out. P
-    // or Start resumes, nothing else; a frame that stands still moves nothing in the run,
-    // and nothing of the run sounds while it is paused.
+    // or Start resumes, and so do BACKSPACE, B and the pause menu's RESUME (a click, ENTER
+    // or A), never while the options screen is open over it; a frame that stands still
+    // moves nothing in the run, and nothing of the run sounds while it is paused.
     void CheckPause(const FrameBefore& before) {
         const bool paused = gameplay->IsPaused();
         const bool awayNow = before.windowLeft || before.gamepadPulled;
@@ -783,7 +819,15 @@ protected:
             EXPECT_EQ(label->visible, paused) << Where();
         }
         if (before.paused) {
-            EXPECT_EQ(paused, !playerInput.pausePressed) << "P or Start resumes, " << Where();
+            const bool resumeAsked =
+                !before.optionsOpen && (playerInput.pausePressed || playerInput.menuBack ||
+                                        playerInput.menuPress || playerInput.pointerPressed);
+            if (!resumeAsked) {
+                EXPECT_TRUE(paused) << "only the player resumes, " << Where();
+            }
+            if (!before.optionsOpen && (playerInput.pausePressed || playerInput.menuBack)) {
+                EXPECT_FALSE(paused) << "P, Start, BACKSPACE or B resumes, " << Where();
+            }
             if (!paused) ++coverage.resumes;
         } else if (before.inPlay) {
             EXPECT_EQ(paused, playerInput.pausePressed || awayNow) << Where();
@@ -870,7 +914,7 @@ protected:
     void BeginReplayCheck() {
         replay = ReplayCheck{};
         replay.active = true;
-        replay.writesBefore = fake::state().writeLog.size();
+        replay.writesBefore = WritesButSettings();
         ++coverage.replaysWatched;
         EXPECT_FALSE(endedRun.prints.empty()) << "a replay with no run lost before, " << Where();
     }
@@ -913,7 +957,7 @@ protected:
             EXPECT_EQ(over->finalScore, run.back().score) << Where();
         }
         EXPECT_FALSE(replay.divergenceLogged) << "the replay logged a divergence, " << Where();
-        EXPECT_EQ(fake::state().writeLog.size(), replay.writesBefore)
+        EXPECT_EQ(WritesButSettings(), replay.writesBefore)
             << "a replay writes nothing, " << Where();
         replay.active = false;
     }
