@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/Presentation.hpp"
 #include "assets/Assets.hpp"
 #include "frontend/CreditScene.hpp"
 #include "frontend/MainMenuScene.hpp"
@@ -23,6 +24,7 @@
 #include "replay/RunRecordFile.hpp"
 #include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
+#include "settings/Settings.hpp"
 #include "storage/GameFolders.hpp"
 #include "storage/HighScore.hpp"
 #include "ui/Label.hpp"
@@ -62,6 +64,8 @@ struct ScreenNote {
 
 InputReader inputReader;
 bool soundMuted = false;
+// Where the retro shader takes its strength; -1 when it takes none.
+int screenEffectLocation = -1;
 // "SOUND OFF" or "SOUND ON" in the frame's corner for a moment after M.
 ScreenNote soundNote;
 // Why a replay file dropped on the menu cannot be played, under the menu's buttons.
@@ -75,18 +79,36 @@ std::function<void()> GoTo(const char* sceneName) {
     return [sceneName] { ChangeScene(FindScene(sceneName)); };
 }
 
+void RequestQuit() {
+    quitRequested = true;
+}
+
+// The options screens, over the menu or over paused play, hand every change to the game.
+void TakeSettings(const Settings& settings) {
+    ChangeSettings(settings);
+}
+
 void CreateScenes() {
     scenes["MainMenuScene"] = std::make_unique<MainMenuScene>(
         defaultData, logoTexture, cameraObject.get(), GoTo("GameplayScene"), GoTo("CreditScene"),
-        [] { quitRequested = true; });
+        RequestQuit, TakeSettings);
     scenes["GameplayScene"] = std::make_unique<GameplayScene>(
-        defaultData, gameplayResource, cameraObject.get(), cloudGenerator.get());
+        defaultData, gameplayResource, cameraObject.get(), cloudGenerator.get(),
+        GameplayExits{GoTo("MainMenuScene"), RequestQuit, TakeSettings});
     scenes["CreditScene"] = std::make_unique<CreditScene>(
         defaultData, logoTexture, cameraObject.get(), GoTo("MainMenuScene"));
 }
 
 bool MouseMoved() {
     return !(FloatEquals(mouseDelta.x, 0.0f) && FloatEquals(mouseDelta.y, 0.0f));
+}
+
+// How strongly the retro shader marks the picture, as the player set it. Even with the
+// effect off the frame goes through the shader, which keeps the picture opaque. raylib's
+// default shader (the file missing) has no such setting and looks the same at any.
+void SetScreenEffectStrength(float strength) {
+    if (screenEffectLocation < 0) return;
+    SetShaderValue(retroShader, screenEffectLocation, &strength, SHADER_UNIFORM_FLOAT);
 }
 
 // The frame fills the window as far as its shape allows, with black bars beside or
@@ -104,7 +126,10 @@ void PresentThroughShader() {
     const Rectangle source{0.0f, 0.0f, static_cast<float>(frame.width),
                            -static_cast<float>(frame.height)};
     const bool withEffect = IsShaderValid(retroShader);
-    if (withEffect) BeginShaderMode(retroShader);
+    if (withEffect) {
+        SetScreenEffectStrength(ScreenEffectStrength(gameSettings.screenEffect));
+        BeginShaderMode(retroShader);
+    }
     DrawTexturePro(frame, source, fit.area, Vector2{0.0f, 0.0f}, 0.0f, WHITE);
     if (withEffect) EndShaderMode();
 }
@@ -130,10 +155,12 @@ std::string TakeDroppedFile() {
     return path;
 }
 
-// Where a dropped replay file is taken: on the main menu, and on the game-over screen of a
-// run of the player's own.
+// Where a dropped replay file is taken: on the main menu (not under its options screen),
+// and on the game-over screen of a run of the player's own.
 bool AcceptsDroppedReplay(const GameplayScene& gameplay) {
-    if (currentScene == FindScene("MainMenuScene")) return true;
+    if (const auto* menu = dynamic_cast<const MainMenuScene*>(currentScene)) {
+        return !menu->OptionsOpen();
+    }
     return currentScene == &gameplay && gameplay.AtGameOver() && !gameplay.ReplayRunning();
 }
 
@@ -185,10 +212,14 @@ GameplayScene* ReplayingScene() {
 }
 
 // The scene pauses or resumes as the player asks; one that stands still this frame (paused
-// play) holds the clouds and the camera with it.
+// play) holds the clouds and the camera with it. A pause menu entry that leaves the scene
+// (MAIN MENU) ends the frame's update too: the menu first hears the player next frame, so
+// the click or key that left cannot press one of its buttons.
 bool UpdatePauseAndCheckStill() {
     if (!currentScene) return false;
+    const Scene* asked = currentScene;
     currentScene->UpdatePause();
+    if (currentScene != asked) return true;
     return currentScene->StandsStill();
 }
 
@@ -205,6 +236,7 @@ void InitGame() {
     const GameFolders folders = ChooseGameFolders(GatherStartupFacts(GetApplicationDirectory()));
     ChangeDirectory(folders.gameFolder.c_str());
     SetBestScoreLocation(folders.score);
+    SetSettingsLocation(folders.settings);
     inputReader = InputReader{};
     soundMuted = false;
     soundNote = ScreenNote{};
@@ -214,6 +246,11 @@ void InitGame() {
     SetWindowMinSize(kMinWindowWidth, kMinWindowHeight);
     InitAudioDevice();
     LoadAssets();
+    screenEffectLocation =
+        IsShaderValid(retroShader) ? GetShaderLocation(retroShader, "strength") : -1;
+    // No settings file gives the defaults: the game as it always started.
+    gameSettings = LoadSettings(SettingsPath()).settings;
+    ApplySettings(gameSettings);
     SetTargetFPS(kTargetFps);
     renderTarget = LoadRenderTexture(kScreenWidth, kScreenHeight);
     cameraObject = std::make_unique<CameraObject>();
@@ -228,9 +265,10 @@ void InitGame() {
 void UpdateFrame() {
     BeginFrame();
     // What the player asks for is read once, before anything updates.
-    playerInput = inputReader.Read();
+    playerInput = inputReader.Read(gameSettings.bindings);
     mouseDelta = playerInput.pointerDelta;
     HandleWindowAndSoundKeys();
+    RememberWindow();
     if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
     PlayDroppedReplay();
     if (UpdatePauseAndCheckStill()) return;
@@ -249,7 +287,9 @@ void DrawFrame() {
     if (!cameraObject) return;
     BeginTextureMode(renderTarget);
     ClearBackground(BLACK);
-    BeginMode2D(cameraObject->camera);
+    // The shake as the player wants to see it; the camera the world moves by is untouched.
+    const Vector3 followed = cameraObject->transform.translation;
+    BeginMode2D(CameraAsShown(cameraObject->camera, Vector2{followed.x, followed.y}));
     if (currentScene) currentScene->DrawWorld();
     // Clouds drift over the planes and missiles but never over the interface.
     if (cloudGenerator) cloudGenerator->Draw();

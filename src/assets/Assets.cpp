@@ -17,6 +17,8 @@ RenderTexture2D renderTarget{};
 
 namespace {
 
+float effectsLevel = 1.0f;
+
 constexpr int kFontSize = 64;
 
 constexpr const char* kFontPath = "resources/Font.ttf";
@@ -145,8 +147,29 @@ void UnloadTextures() {
     for (Texture2D texture : cloudTextures) UnloadTexture(texture);
 }
 
+// Every sound the game plays, the voices included: raylib gives an alias the volume its
+// source had when the alias was made, and from then on a volume of its own.
+template <class Visit>
+void ForEachSound(Visit visit) {
+    GameplayResource& r = gameplayResource;
+    for (Sound sound :
+         {defaultData.clickSound, r.hitSound, r.randomSound, r.clashSound, r.launchedSound,
+          r.boomSmallSound, r.alertSound, r.beepSound, r.enterSound, r.largeExplosionSound,
+          r.flareSound, r.targetDestroyedSound, r.scoringSound, r.newHiscoreSound}) {
+        visit(sound);
+    }
+    for (Sound sound : r.targetHitSounds) visit(sound);
+    for (Sound voice : r.launchedVoices) visit(voice);
+    for (Sound voice : r.boomSmallVoices) visit(voice);
+}
+
+void SetStreamVolume(Music stream, float level) {
+    if (IsMusicValid(stream)) SetMusicVolume(stream, level);
+}
+
 // Released handles would still look valid (a music stream keeps its context pointer), so
-// a frame run after shutdown would touch freed memory; empty slots make it harmless.
+// a frame run after shutdown would touch freed memory; empty slots make it harmless. The
+// effects level goes back to full with them, as the next start-up finds it.
 void ForgetReleasedHandles() {
     defaultData = DefaultData{};
     gameplayResource = GameplayResource{};
@@ -156,6 +179,7 @@ void ForgetReleasedHandles() {
     for (Rectangle& part : cloudVisibleParts) part = Rectangle{};
     retroShader = Shader{};
     renderTarget = RenderTexture2D{};
+    effectsLevel = 1.0f;
 }
 
 // Each cloud picture is read once more as an image, to find the part of it that shows.
@@ -207,4 +231,23 @@ void UnloadAssets() {
     UnloadShader(retroShader);
     UnloadRenderTexture(renderTarget);
     ForgetReleasedHandles();
+}
+
+void SetMusicLevel(float level) {
+    SetStreamVolume(menuMusic, level);
+    SetStreamVolume(gameplayResource.music, level);
+}
+
+void SetEffectsLevel(float level) {
+    effectsLevel = level;
+    ForEachSound([level](Sound sound) {
+        if (sound.stream.buffer != nullptr) SetSoundVolume(sound, level);
+    });
+    // The engine and the gun are loops streamed like music, but they are the fighter's sound.
+    SetStreamVolume(gameplayResource.engineMusic, level);
+    SetStreamVolume(gameplayResource.gunMusic, level);
+}
+
+float EffectsLevel() {
+    return effectsLevel;
 }

@@ -70,3 +70,12 @@ void LoadAssets();
 
 // Releases every slot, renderTarget included, after everything holding copies is gone.
 void UnloadAssets();
+
+// The player's two volumes, 0 to 1: the music (the menu's and the run's), and the effects
+// (every sound, the missiles' voices, the fighter's engine and gun loops). Each sets the
+// volume of every loaded handle of its kind.
+void SetMusicLevel(float level);
+void SetEffectsLevel(float level);
+// What a sound whose volume changes as it plays (the engine rising on the fly-in) is
+// multiplied by.
+float EffectsLevel();

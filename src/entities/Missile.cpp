@@ -265,7 +265,9 @@ void MissileManager::HitFighter(Fighter& fighter, const Missile& missile) {
 void MissileManager::Dodge(const Missile& missile, bool withBurst) {
     if (onScore) onScore(kDodgePoints, kDodgeText);
     PlayFrom(resources->boomSmallVoices, nextBoomVoice, missile.Position());
-    if (withBurst) SpawnBurst(missile.Position());
+    if (!withBurst) return;
+    SpawnBurst(missile.Position());
+    if (onFuelOutBurst) onFuelOutBurst(Vector2Distance(missile.Position(), PlayerPosition()));
 }
 
 float MissileManager::PanToward(Vector2 at) const {

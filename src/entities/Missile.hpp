@@ -83,6 +83,9 @@ public:
     Texture2D missileTexture;
     CameraObject* cameraObject;  // the shared camera, outlives every scene; may be null
     ScoreCallable onScore;       // told of each dodged missile; may be empty
+    // Told, with its distance from the fighter in world units, of each missile that bursts
+    // in sight when its fuel runs out; may be empty.
+    std::function<void(float distance)> onFuelOutBurst;
     bool spawningEnabled = false;
     float spawnDistance = 4000.0f;
     Vector2 spawnInterval{3.0f, 7.0f};  // (min, max) seconds between launches

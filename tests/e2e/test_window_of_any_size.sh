@@ -2,8 +2,8 @@
 # The game in a bigger window and on a whole screen, on a 1920 x 1080 X server of its own:
 # resized to fill the screen, the menu fills it, START GAME is clicked where it now shows
 # and the intro comes; P pauses play (two screenshots a second apart are the same) and
-# resumes it. Then, under a window manager as on a desktop, F11 fills the screen and F11
-# gives the window back.
+# resumes it; settings.ini keeps the window's new size. Then, under a window manager as on
+# a desktop, F11 fills the screen and F11 gives the window back.
 set -euo pipefail
 own_server_pid=""
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"${TMPDIR:-/tmp}/velkora-big-display.$$" 2>/dev/null &
@@ -79,6 +79,10 @@ key_up a
 hold_key p
 expect_moving_again "play did not resume after the second P"
 stop_game
+# The size the window was given is kept for the next start; this one starts afresh.
+[ "$(settings_value window_width)x$(settings_value window_height)" = 1920x1080 ] ||
+  fail "settings.ini did not keep the window's 1920 x 1080 (it holds $(settings_value window_width) x $(settings_value window_height))"
+rm -f "$e2e_settings"
 
 # As on a desktop: a window manager that honours the fullscreen request. Started before
 # the game, as a desktop's is.

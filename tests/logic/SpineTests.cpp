@@ -173,10 +173,10 @@ TEST_F(SpineTest, TheFrameIsComposedOffScreenAndPresentedUprightThroughTheShader
     // The clouds, each drawn inside its clip, are counted elsewhere.
     for (const char* cloudCall : {"DrawTexturePro", "BeginScissorMode", "EndScissorMode"})
         calls.erase(std::remove(calls.begin(), calls.end(), cloudCall), calls.end());
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"BeginTextureMode", "ClearBackground", "BeginMode2D",
-                                        "ClearBackground", "EndMode2D", "EndTextureMode",
-                                        "ClearBackground", "BeginShaderMode", "EndShaderMode"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"BeginTextureMode", "ClearBackground", "BeginMode2D",
+                                               "ClearBackground", "EndMode2D", "EndTextureMode",
+                                               "ClearBackground", "SetShaderValue",
+                                               "BeginShaderMode", "EndShaderMode"}));
     const auto clears = fake::DrawsOf("ClearBackground");
     EXPECT_EQ(clears[0].color.r, 0);
     EXPECT_EQ(clears[1].color.r, 65);

@@ -13,6 +13,9 @@ in vec4 fragColor;
 
 uniform sampler2D texture0;
 uniform vec4 colDiffuse;
+// How strongly the effect marks the picture, as the player set it: 1 full, 0.5 soft, 0 the
+// frame exactly as drawn. A game that never sets it gets the full effect.
+uniform float strength = 1.0;
 
 out vec4 finalColor;
 
@@ -29,15 +32,15 @@ void main()
     vec2 texel = vec2(1.0/size.x, 0.0);
     vec4 centre = texture(texture0, fragTexCoord);
 
-    float red = mix(centre.r, texture(texture0, fragTexCoord - texel).r, fringeShare);
-    float blue = mix(centre.b, texture(texture0, fragTexCoord + texel).b, fringeShare);
+    float red = mix(centre.r, texture(texture0, fragTexCoord - texel).r, fringeShare*strength);
+    float blue = mix(centre.b, texture(texture0, fragTexCoord + texel).b, fringeShare*strength);
     vec3 colour = vec3(red, centre.g, blue);
 
     float row = floor(fragTexCoord.y*size.y);
-    colour *= 1.0 - scanlineDepth*mod(row, 2.0);
+    colour *= 1.0 - scanlineDepth*strength*mod(row, 2.0);
 
     float fromCentre = length(fragTexCoord - vec2(0.5));
-    colour *= 1.0 - vignetteStrength*smoothstep(0.35, 0.8, fromCentre);
+    colour *= 1.0 - vignetteStrength*strength*smoothstep(0.35, 0.8, fromCentre);
 
     // The frame is opaque: see-through clouds and trails must not let the window's old
     // contents show through.

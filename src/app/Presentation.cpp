@@ -1,0 +1,118 @@
+#include "app/Presentation.hpp"
+
+#include <raymath.h>
+
+#include <algorithm>
+
+#include "assets/Assets.hpp"
+
+namespace {
+
+// A window dragged to a new size is saved once it has kept that size this long, so that a
+// drag writes the file once rather than every frame.
+constexpr float kWindowSettleSeconds = 0.5f;
+
+// A change of the window waiting to be saved, and for how long the window has kept still.
+struct PendingWindowSave {
+    bool waiting = false;
+    float stillFor = 0.0f;
+};
+PendingWindowSave pendingWindowSave;
+
+bool ShownFullscreen() {
+    return IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE);
+}
+
+void ApplyVolumes(const Settings& settings) {
+    SetMusicLevel(VolumeFraction(settings.musicVolume));
+    SetEffectsLevel(VolumeFraction(settings.effectsVolume));
+}
+
+// The remembered size, no larger than the monitor the window is on (a settings file from a
+// larger screen must not put the window out of reach). A monitor that reports no size
+// leaves it as it is.
+void ApplyWindowSize(const Settings& settings) {
+    if (ShownFullscreen()) return;
+    const int monitor = GetCurrentMonitor();
+    const int monitorWidth = GetMonitorWidth(monitor);
+    const int monitorHeight = GetMonitorHeight(monitor);
+    const int width =
+        monitorWidth > 0 ? std::min(settings.windowWidth, monitorWidth) : settings.windowWidth;
+    const int height =
+        monitorHeight > 0 ? std::min(settings.windowHeight, monitorHeight) : settings.windowHeight;
+    if (width != GetScreenWidth() || height != GetScreenHeight()) SetWindowSize(width, height);
+}
+
+// The game's fullscreen is a borderless window over the whole monitor, as F11 gives it.
+void ApplyFullscreen(bool wanted) {
+    if (wanted != ShownFullscreen()) ToggleBorderlessWindowed();
+}
+
+// A failed save (or no place to keep the file) is logged where it fails; the game goes on
+// with the settings it has.
+void Save(const Settings& settings) {
+    SaveSettings(SettingsPath(), settings);
+}
+
+bool KeepableWindowSize(int width, int height) {
+    return width >= kMinWindowWidthSetting && height >= kMinWindowHeightSetting &&
+           width <= kMaxWindowSideSetting && height <= kMaxWindowSideSetting;
+}
+
+// What the window shows now, taken into the settings; true when anything changed.
+// Fullscreen fills the monitor: the size kept is the window's own. A minimised window (or
+// one squeezed below the game's least size) has no size worth keeping.
+bool TakeWindowState() {
+    const bool fullscreen = ShownFullscreen();
+    bool changed = fullscreen != gameSettings.fullscreen;
+    gameSettings.fullscreen = fullscreen;
+    if (fullscreen || !IsWindowResized() || IsWindowMinimized()) return changed;
+    const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
+    if (!KeepableWindowSize(width, height)) return changed;
+    changed = changed || width != gameSettings.windowWidth || height != gameSettings.windowHeight;
+    gameSettings.windowWidth = width;
+    gameSettings.windowHeight = height;
+    return changed;
+}
+
+}  // namespace
+
+void ApplySettings(const Settings& settings) {
+    ApplyVolumes(settings);
+    // The windowed size first: fullscreen gives the window back at the size it had.
+    ApplyWindowSize(settings);
+    ApplyFullscreen(settings.fullscreen);
+    pendingWindowSave = PendingWindowSave{};
+}
+
+// The options screen never sets the window's size: the size kept is the one the player
+// gave the window, whatever the settings the screen started from said.
+void ChangeSettings(const Settings& settings) {
+    Settings next = settings;
+    next.windowWidth = gameSettings.windowWidth;
+    next.windowHeight = gameSettings.windowHeight;
+    gameSettings = next;
+    ApplySettings(next);
+    Save(next);
+}
+
+void RememberWindow() {
+    if (TakeWindowState()) {
+        pendingWindowSave = PendingWindowSave{true, 0.0f};
+        return;
+    }
+    if (!pendingWindowSave.waiting) return;
+    pendingWindowSave.stillFor += GetFrameTime();
+    if (pendingWindowSave.stillFor < kWindowSettleSeconds) return;
+    pendingWindowSave = PendingWindowSave{};
+    Save(gameSettings);
+}
+
+Camera2D CameraAsShown(const Camera2D& camera, Vector2 followedPoint) {
+    Camera2D shown = camera;
+    const Vector2 wobble = Vector2Subtract(camera.target, followedPoint);
+    shown.target =
+        Vector2Add(followedPoint, Vector2Scale(wobble, ShakeScale(gameSettings.screenShake)));
+    return shown;
+}
