@@ -185,8 +185,9 @@ void PlayDroppedReplay() {
 // What belongs to the window and the speakers rather than to a scene: these keys work on
 // every screen, paused or not.
 void HandleWindowAndSoundKeys() {
-    if (playerInput.fullscreenPressed) ToggleBorderlessWindowed();
-    if (playerInput.mutePressed) ToggleSound();
+    const bool keysTaken = currentScene && currentScene->TakingEveryKey();
+    if (playerInput.fullscreenPressed && !keysTaken) ToggleBorderlessWindowed();
+    if (playerInput.mutePressed && !keysTaken) ToggleSound();
     soundNote.Update();
     replayNote.Update();
 }

@@ -35,6 +35,7 @@ public:
 
     void OpenOptions();
     bool OptionsOpen() const { return options && options->IsOpen(); }
+    bool TakingEveryKey() const override { return options && options->TakingBinding(); }
 
     Texture2D logo;
     CameraObject* cameraObject;  // the shared camera, owned by the game; outlives the scene

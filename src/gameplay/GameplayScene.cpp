@@ -310,6 +310,10 @@ bool GameplayScene::OptionsOpen() const {
     return options && options->IsOpen();
 }
 
+bool GameplayScene::TakingEveryKey() const {
+    return options && options->TakingBinding();
+}
+
 void GameplayScene::DrawUI() {
     Scene::DrawUI();
     if (paused) pauseMenu->Draw();

@@ -110,6 +110,7 @@ public:
     void LeaveForMainMenu();
     PauseMenu* PauseMenuShown() const { return paused ? pauseMenu.get() : nullptr; }
     bool OptionsOpen() const;
+    bool TakingEveryKey() const override;
     // What the replay checks: the game state as two runs only share if they went alike.
     RunFingerprint TakeFingerprint(std::int32_t frame) const;
     const RunRecord* LastRun() const { return lastRun.get(); }

@@ -18,6 +18,10 @@ bool OptionsMenu::IsOpen() const {
     return screen->open;
 }
 
+bool OptionsMenu::TakingBinding() const {
+    return screen->open && screen->capture.has_value();
+}
+
 void OptionsMenu::Update(const PlayerInput& input) {
     screen->Update(input);
 }

@@ -27,6 +27,8 @@ public:
     // first update after opening takes no presses: they are the ones that opened it.
     void Open();
     bool IsOpen() const;
+    // Waiting for the key or button of a new binding: every key is the screen's this frame.
+    bool TakingBinding() const;
     // Everything the player does this frame: the pointer, the menu moves and presses, and
     // a new binding being taken (read from the devices with FirstPressedCode). `closed` may
     // run inside it, and may destroy the menu: nothing of it is touched afterwards.

@@ -34,6 +34,9 @@ public:
     // no update, and the camera and the clouds wait with it; it is still drawn.
     virtual void UpdatePause() {}
     virtual bool StandsStill() const { return false; }
+    // A screen taking a new binding hears every key: M and F11 then bind, not mute or fill
+    // the screen.
+    virtual bool TakingEveryKey() const { return false; }
 
     // Removing takes the owner out of the map before the object is destroyed, so a
     // destructor that looks things up in the map finds it consistent.

@@ -9,6 +9,7 @@
 #include "app/Game.hpp"
 #include "frontend/MainMenuScene.hpp"
 #include "scene/SceneRegistry.hpp"
+#include "settings/Settings.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Button.hpp"
 #include "ui/TextureImage.hpp"
@@ -340,6 +341,23 @@ TEST_F(MainMenuKeyboardTest, TheOptionsScreenTakesEveryInputUntilItCloses) {
     EXPECT_EQ(Hovered(), "O");
     Key(KEY_ENTER);
     EXPECT_TRUE(Menu().OptionsOpen()) << "ENTER opens them again";
+}
+
+// Waiting for a new binding, the screen hears every key: M binds, and mutes nothing.
+TEST_F(MainMenuKeyboardTest, AKeyTakenForABindingNeitherMutesNorFillsTheScreen) {
+    FocusBy(4);
+    Key(KEY_ENTER);
+    for (int i = 0; i < 7; ++i) Key(KEY_DOWN);
+    Key(KEY_ENTER);  // the controls page, on SPEED UP's key
+    for (int key : {KEY_M, KEY_F11}) {
+        Key(KEY_ENTER);
+        Key(key);
+        EXPECT_TRUE(
+            Binds(gameSettings.bindings, Action::SpeedUp, InputCode{InputCode::Kind::Key, key}));
+    }
+    EXPECT_EQ(fake::state().masterVolume, 1.0f);
+    EXPECT_FALSE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
+    gameSettings = Settings{};
 }
 
 TEST_F(MainMenuTest, AClickOnOptionsOpensTheScreenAndLeavesABurst) {
