@@ -464,6 +464,34 @@ expect_moving_again() {
   [ "$(pixels_changed "$e2e_still_shot" "$later")" != "0" ] || fail "$1"
 }
 
+# --- the copy's settings ----------------------------------------------------------------
+
+# Where the copy keeps its settings (a build tree's game keeps them in its resources/).
+e2e_settings="$e2e_dir/game/resources/settings.ini"
+# write_settings LINE...: the settings file the next start reads, one `key = value` a line.
+write_settings() { printf '%s\n' "$@" >"$e2e_settings"; }
+# settings_value KEY: the value the settings file holds for KEY, empty when it has none.
+settings_value() {
+  [ -f "$e2e_settings" ] || return 0
+  local key="${1//./\\.}"
+  sed -n -E "s/^[[:space:]]*$key[[:space:]]*=[[:space:]]*(.*[^[:space:]])[[:space:]]*$/\1/p" "$e2e_settings" |
+    tail -n 1
+}
+# wait_for_setting SECONDS KEY VALUE: waits up to SECONDS (scaled) of the game's clock for
+# the settings file to hold KEY = VALUE (the game saves it as a setting changes).
+wait_for_setting() {
+  local deadline
+  deadline=$(game_deadline "$1")
+  until [ "$(settings_value "$2")" = "$3" ]; do
+    if ! before "$deadline"; then
+      keep_shot "$(screenshot)" "timed_out_$(basename "$0" .sh)_setting"
+      fail "waited $(scaled "$1") s of the game's clock for $2 = $3 in settings.ini" \
+        "(it holds: '$(settings_value "$2")')"
+    fi
+    sleep 0.05
+  done
+}
+
 # --- a private copy of the game ------------------------------------------------------
 
 # The game changes to its executable's folder at start-up and writes resources/score.vlk
@@ -475,7 +503,8 @@ trap "exit 143" TERM INT
 mkdir -p "$e2e_dir/game"
 cp "$e2e_exe" "$e2e_game"
 cp -r "$e2e_resources" "$e2e_dir/game/resources"
-rm -f "$e2e_dir/game/resources/score.vlk"
+# The build's own settings, if someone played it, would change what a test sees.
+rm -f "$e2e_dir/game/resources/score.vlk" "$e2e_dir/game/resources/settings.ini"
 if ldd "$e2e_game" 2>&1 | grep -q 'not found'; then
   echo "FAIL: the copied game cannot find its libraries:" >&2
   ldd "$e2e_game" 2>&1 | grep "not found" >&2

@@ -27,7 +27,12 @@
  * a second the game's longest step allows, as the game's timers count it) and the wall
  * clock in milliseconds since 1970 when that frame was presented. A test waits on the
  * game's clock, not its own, so a loaded machine that slows the game down slows the
- * deadlines with it. */
+ * deadlines with it.
+ *
+ * The tests' keyboard never repeats a held key: X repeats a key held past its repeat delay
+ * (660 ms unless set otherwise), a menu moves on at every repeat, and on a loaded machine a
+ * test's short press can last that long. The shim drops SDL's repeated key-down events, so
+ * a key is pressed once however long the test holds it. */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -200,6 +205,17 @@ static void MeterFrame(void) {
     if (pwrite(meter, line, (size_t)length, 0) != length) {
         close(meter);
         meter = -1;
+    }
+}
+
+int SDL_PollEvent(SDL_Event* event) {
+    int (*poll)(SDL_Event*) = (int (*)(SDL_Event*))dlsym(RTLD_NEXT, "SDL_PollEvent");
+    if (poll == NULL) return 0;
+    for (;;) {
+        const int got = poll(event);
+        if (got == 0 || event == NULL || event->type != SDL_KEYDOWN || !event->key.repeat) {
+            return got;
+        }
     }
 }
 

@@ -76,9 +76,61 @@ plain_headline() {
 }
 any_headline() { new_best_headline "$1" || plain_headline "$1"; }
 sky_again() { [ "$(region_mean "$1" "1280x60+0+0" b)" -gt 195 ]; }
+# The flare icon bottom left: light while a flare is ready, dim while it recharges.
+flare_ready() { [ "$(count_in_box "$1" "64x64+58+598" 80 100 80 100 80 100)" -gt 100 ]; }
+not_flare_ready() { ! flare_ready "$1"; }
+# The retro screen effect's scanlines: every other line of the picture darker than the next
+# (the mean difference between neighbouring lines is about 0.06 with the effect at full,
+# nothing but the edges of things without it).
+scanlines_show() {
+  [ "$(convert "$1" -crop 1280x400+0+160 +repage \( +clone -roll +0+1 \) -compose difference \
+    -composite -format '%[fx:int(mean * 1000)]\n' info:)" -gt 20 ]
+}
 # A missile's marker: the cream triangle near the fighter pointing at a missile on its way.
 # It grows as the missile closes in; from about 2000 world units it covers this many pixels.
 missile_marker_shows() { [ "$(count_in_box "$1" "$field" 95 100 95 100 75 87)" -gt 40 ]; }
+
+# The fighter at the screen's centre: how much its picture changed between two shots
+# (RMSE, 0 to 1). Flying straight it stays the same; turning, it rolls and swings round.
+fighter_change() {
+  convert "$1" -crop 64x64+608+328 +repage "$e2e_dir/fighter_a.png"
+  convert "$2" -crop 64x64+608+328 +repage "$e2e_dir/fighter_b.png"
+  # compare's status says whether the pictures differ; its output says how much.
+  { compare -metric RMSE "$e2e_dir/fighter_a.png" "$e2e_dir/fighter_b.png" null: 2>&1 || true; } |
+    sed -E 's/.*\(([0-9.e-]+)\).*/\1/'
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# The least change of the fighter's picture between consecutive shots: a cloud drifting
+# over the fighter changes its square too, so the calmest pair stands for what the
+# fighter itself did.
+calmest_fighter_change() {
+  local least=1 earlier="$1" later change
+  shift
+  for later in "$@"; do
+    change=$(fighter_change "$earlier" "$later")
+    above "$least" "$change" && least="$change"
+    earlier="$later"
+  done
+  echo "$least"
+}
+# fighter_calm_within COUNT NAME: screenshots NAME_1, NAME_2 ... up to COUNT, 0.3 s of play
+# apart, until two in a row show the fighter's picture unchanged (change under 0.02): a
+# cloud can veil the fighter for a while, never for long. Prints the least change seen;
+# true when it was calm.
+fighter_calm_within() {
+  local count="$1" name="$2" earlier later change least=1 i
+  earlier=$(screenshot "${name}_0")
+  for i in $(seq "$count"); do
+    game_sleep 0.3
+    later=$(screenshot "${name}_$i")
+    change=$(fighter_change "$earlier" "$later")
+    above "$least" "$change" && least="$change"
+    above 0.02 "$change" && break
+    earlier="$later"
+  done
+  echo "$least"
+  above 0.02 "$least"
+}
 
 # Letters of mask $1 farther than one pixel from any letter of mask $2: zero for the same
 # line drawn twice (edges blend with whatever drifts behind), hundreds for another number.
@@ -126,6 +178,112 @@ score_a_dodge_then_lose() {
   key_up s
 }
 
+# --- the menus and the options screen --------------------------------------------------
+
+# The main menu itself, nothing over it: START GAME in cream and the sky bright above it
+# (the pause menu's veil darkens the sky, and its RESUME button sits where START GAME does).
+main_menu_shows() { ! menu_gone "$1" && sky_again "$1"; }
+# A menu button grown under the focus: cream in the strip just left of its resting edge.
+# LEFT is that edge's column, Y the button's centre.
+button_grown() {
+  local r b
+  read -r r _ b <<<"$(region_colour "$1" "15x24+$(($2 - 17))+$(($3 - 12))")"
+  [ $((r - b)) -gt 15 ]
+}
+# main_menu_focus_on NAME SHOT: the focus has grown the main menu's button NAME: start,
+# credits, quit or options.
+main_menu_focus_on() {
+  case "$1" in
+    start) button_grown "$2" 515 450 ;;
+    credits) button_grown "$2" 540 520 ;;
+    quit) button_grown "$2" 540 590 ;;
+    options) button_grown "$2" 540 660 ;;
+    *) return 1 ;;
+  esac
+}
+# The pause menu: its veil over the sky and MAIN MENU's cream button (the options screen
+# has its CONTROLS button there, but a dark panel beside it).
+pause_menu_shows() {
+  [ "$(region_mean "$1" "1280x60+0+0" b)" -lt 150 ] &&
+    [ "$(count_in_box "$1" "180x30+550+545" 90 100 90 100 70 90)" -gt 300 ] && ! options_shows "$1"
+}
+# The options screen's pages: the dark panel (inside its left border) and the yellow title.
+# The first page's panel starts at x 320, the controls page's at x 120.
+options_title_in() { count_in_box "$1" "$2" 90 100 70 88 -1 60; }
+options_shows() {
+  [ "$(region_mean "$1" "12x480+326+120" b)" -lt 70 ] &&
+    [ "$(options_title_in "$1" "200x56+540+110")" -gt 200 ]
+}
+controls_page_shows() {
+  [ "$(region_mean "$1" "12x560+126+100" b)" -lt 70 ] &&
+    [ "$(options_title_in "$1" "240x44+520+24")" -gt 100 ]
+}
+# Rows of the first page, from 0 (MUSIC VOLUME): MUSIC VOLUME, EFFECTS VOLUME, DISPLAY,
+# SCREEN EFFECT, SCREEN SHAKE, FLASHES, RUMBLE, then CONTROLS and BACK as buttons.
+options_row_y() { echo $((210 + 46 * $1)); }
+# options_row_focused ROW SHOT: the focus is on row ROW of the options screen's first page:
+# 0 to 6 the value rows, filled with the sky's blue (the edge left of the entry's name
+# too), 7 CONTROLS and 8 BACK, buttons that turn sky-blue in focus.
+options_row_focused() {
+  local region
+  case "$1" in
+    7) region="20x16+522+538" ;;
+    8) region="20x16+522+598" ;;
+    *) region="16x30+341+$(($(options_row_y "$1") - 15))" ;;
+  esac
+  options_shows "$2" && options_lit "$region" "$2"
+}
+options_lit() {
+  local r b
+  read -r r _ b <<<"$(region_colour "$2" "$1")"
+  [ "$r" -lt 110 ] && [ "$b" -gt 160 ] && [ $((b - r)) -gt 90 ]
+}
+# The value of a row not in focus ("< 90% >") as a black-and-white mask of its light letters.
+options_value_mask() {
+  convert "$1" -crop "240x42+680+$(($(options_row_y "$2") - 21))" +repage \
+    -fx "r > 0.6 && g > 0.6 && b > 0.6" "$3"
+}
+# The controls page: the action rows from 0 (SPEED UP) down, 35 pixels apart.
+# cell_waiting LEFT ROW SHOT: the cell from x LEFT (470 KEYBOARD / MOUSE, 830 GAMEPAD) of the
+# row waits for its key: it is yellow.
+controls_row_y() { echo $((126 + 35 * $1)); }
+cell_waiting() {
+  [ "$(count_in_box "$3" "300x24+$1+$(($(controls_row_y "$2") - 12))" 90 100 70 88 -1 60)" -gt 3000 ]
+}
+
+# The controls page's cell from x LEFT of row ROW is in focus (sky-blue): controls_cell_focused
+# LEFT ROW SHOT.
+controls_cell_focused() {
+  controls_page_shows "$3" && options_lit "20x16+$(($1 + 4))+$(($(controls_row_y "$2") - 8))" "$3"
+}
+
+# One press, then its effect waited for: each step is checked, so a press lost or taken
+# twice shows where it happened. (The test shim keeps a held key from repeating.)
+tap_until() {
+  local key="$1" description="$2"
+  shift 2
+  hold_key "$key"
+  wait_for_screen 5 "$description" "$@"
+}
+# From the main menu to the options screen: the first DOWN puts the focus on START GAME,
+# the next ones take it past CREDITS and QUIT GAME to OPTIONS.
+open_options_with_keys() {
+  local button
+  for button in start credits quit options; do
+    tap_until Down "DOWN did not move the main menu's focus to $button" main_menu_focus_on "$button"
+  done
+  tap_until Return "ENTER on OPTIONS did not open the options screen" options_shows
+  options_row_focused 0 "$e2e_last_shot" || fail "the options screen opened without its focus on MUSIC VOLUME"
+  # The screen takes no keys in the frame after the one that opened it.
+  e2e_three_frames_after "$(e2e_moment)"
+}
+# DOWN from row FROM to row TO of the options screen's first page.
+tap_down_options() {
+  local row
+  for row in $(seq $(($1 + 1)) "$2"); do
+    tap_until Down "DOWN did not move the options screen's focus to row $row" options_row_focused "$row"
+  done
+}
 # "REPLAY" in orange in the top right corner, and the game-over screen back without it.
 replay_caption_shows() { [ "$(count_in_box "$1" "200x50+1056+18" 60 100 30 55 -1 40)" -gt 100 ]; }
 back_from_replay() { game_over_shows "$1" && ! replay_caption_shows "$1"; }

@@ -23,22 +23,9 @@ focus_on_start() { [ "$(cream_in "$1" "$start_strip")" -gt 15 ] && [ "$(cream_in
 focus_on_credits() { [ "$(cream_in "$1" "$credits_strip")" -gt 15 ] && [ "$(cream_in "$1" "$start_strip")" -lt 0 ]; }
 # The d-pad on the gamepad's card, where the keyboard's card shows its dark panel.
 gamepad_card_shows() { [ "$(count_in_box "$1" "36x36+398+270" 85 100 60 90 25 60)" -gt 300 ]; }
-# The fighter at the screen's centre: how much its picture changed between two shots
-# (RMSE, 0 to 1). Flying straight it stays the same; turning, it rolls and swings round.
-fighter_change() {
-  convert "$1" -crop 64x64+608+328 +repage "$e2e_dir/fighter_a.png"
-  convert "$2" -crop 64x64+608+328 +repage "$e2e_dir/fighter_b.png"
-  # compare's status says whether the pictures differ; its output says how much.
-  { compare -metric RMSE "$e2e_dir/fighter_a.png" "$e2e_dir/fighter_b.png" null: 2>&1 || true; } |
-    sed -E 's/.*\(([0-9.e-]+)\).*/\1/'
-}
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # The gun's shots: small yellow streaks anywhere over the field.
 bullets_in() { count_in_box "$1" "1280x440+0+140" 85 100 60 90 25 60; }
 shots_show() { [ "$(bullets_in "$1")" -gt 5 ]; }
-# The flare icon bottom left: light while a flare is ready, dim while it recharges.
-flare_ready() { [ "$(count_in_box "$1" "64x64+58+598" 80 100 80 100 80 100)" -gt 100 ]; }
-not_flare_ready() { ! flare_ready "$1"; }
 whole_sky="1280x720+0+0"
 blue_of() { region_mean "$1" "$whole_sky" b; }
 bluer_than() { [ "$(blue_of "$2")" -gt "$1" ]; }
@@ -99,15 +86,8 @@ turning_b=$(screenshot turning_b)
 keep_shot "$play_start" pad_play_start
 [ "$(bullets_in "$play_start")" -lt 3 ] || fail "shots flew before the gun was fired"
 flare_ready "$play_start" || fail "no flare was ready as play began"
-# A cloud drifting over the fighter changes its square too: the calmest of three pairs
-# of screenshots 0.3 s of play apart stands for flying straight.
-straight_change=1
-earlier="$play_start"
-for later in "${straight[@]}"; do
-  change=$(fighter_change "$earlier" "$later")
-  above "$straight_change" "$change" && straight_change="$change"
-  earlier="$later"
-done
+# The calmest of three pairs of screenshots 0.3 s of play apart stands for flying straight.
+straight_change=$(calmest_fighter_change "$play_start" "${straight[@]}")
 keep_shot "$turning_b" pad_turning
 turning_change=$(fighter_change "$turning_a" "$turning_b")
 echo "the fighter's picture changed by $straight_change flying straight, $turning_change turning"
