@@ -38,30 +38,26 @@ score_line_shows() {
   [ "$(count_in_box "$1" "$score_band" "${dark_text[@]}")" -gt 100 ] &&
     [ "$(count_in_box "$1" "$intro_band" "${dark_text[@]}")" -lt 20 ]
 }
-# "MISSILE DODGED +10" (or another score message) under the score line. It fades out
-# fast, so even its faint letters count: anything darker than the sky's green.
-# A missile crossing the band is dark too, but short: the message's letters reach into both
-# its outer thirds.
-score_message_shows() {
-  [ "$(count_in_box "$1" "240x24+520+108" -1 100 -1 55 -1 85)" -gt 40 ] &&
-    [ "$(count_in_box "$1" "80x24+520+108" -1 100 -1 55 -1 85)" -gt 5 ] &&
-    [ "$(count_in_box "$1" "80x24+680+108" -1 100 -1 55 -1 85)" -gt 5 ]
-}
-# The score line's dark letters, "LEFT RIGHT" (screen columns), in a band wide enough for
-# any score.
+# The score line's dark letters, "LEFT RIGHT HEIGHT" (screen columns, pixels), in a band
+# wide enough for any score.
 score_extent() {
   convert "$1" -crop 300x30+490+66 +repage -channel G -separate +channel -threshold 40% -negate \
-    -format '%@' info: 2>/dev/null | awk -F'[x+]' '{ print 490 + $3, 490 + $3 + $1 - 1 }'
+    -format '%@' info: 2>/dev/null | awk -F'[x+]' '{ print 490 + $3, 490 + $3 + $1 - 1, $2 }'
 }
 # The score is above zero: its centred line is wider on both sides than "SCORE: 0" (columns
 # 596 to 682). Unlike a score message, this stays up however rarely the test looks; a
-# missile crossing the band widens it on one side only.
+# missile crossing the band widens it on one side only. The line swells with every new
+# score, at the start of play too, when even "SCORE: 0" is wider for a moment: only the
+# settled line, 20 pixels high, counts.
 score_counted() {
-  local left right
-  read -r left right <<<"$(score_extent "$1")"
-  [ "$left" -lt 593 ] && [ "$right" -gt 685 ] && [ $((right - left)) -lt 160 ]
+  local left right height
+  read -r left right height <<<"$(score_extent "$1")"
+  [ "$left" -lt 593 ] && [ "$right" -gt 685 ] && [ $((right - left)) -lt 160 ] &&
+    [ "$height" -le 21 ]
 }
-scored() { score_message_shows "$1" || score_counted "$1"; }
+# A score message under the score line fades fast, and a missile crossing its band can pass
+# for one; the score line itself stays wider for good once a point is counted.
+scored() { score_counted "$1"; }
 # The dark veil over the sky with the orange final score on it. A missile's orange trail or
 # the red damage flash alone never gives both.
 game_over_shows() {
