@@ -338,6 +338,8 @@ click_at() {
 
 # Takes a screenshot of the whole screen and prints its path; NAME is optional. Stored
 # uncompressed: on a loaded machine compressing costs more than a second of the game's play.
+# Taken as $(screenshot), the count moves on only in the subshell: shots without a name
+# share one path, each overwriting the last, so a shot to compare later needs a name.
 screenshot() {
   e2e_shot_count=$((e2e_shot_count + 1))
   local path="$e2e_dir/${1:-shot$e2e_shot_count}.png"

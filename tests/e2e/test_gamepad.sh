@@ -71,9 +71,9 @@ pad "up start"
 # long.
 play_start=$(screenshot play_start)
 straight=()
-for _ in 1 2 3; do
+for i in 1 2 3; do
   game_sleep 0.3
-  straight+=("$(screenshot)")
+  straight+=("$(screenshot "straight_$i")")
 done
 # Stick fully left and A: the fighter circles with its gun firing.
 pad "axis lx -32768"
