@@ -172,7 +172,7 @@ void BossManager::DrawMarker() const {
     DrawPoly(marker, 3, scale * kMarkerSizePerScale, PolyRotationFor(towardShip), markerColor);
     // The caption blinks: half a second on, half a second off, on the manager's own clock so
     // that it stands still while play is paused.
-    if (std::fmod(markerClock, 1.0) < 0.5) {
+    if (!markerCaptionBlinks || std::fmod(markerClock, 1.0) < 0.5) {
         DrawTextEx(resources->font, markerText.c_str(), Vector2{marker.x, marker.y + kCaptionDrop},
                    kCaptionFontSize, kCaptionSpacing, markerColor);
     }

@@ -65,7 +65,8 @@ public:
     std::string markerText = "TARGET";
     std::string announcementText = "INCOMING MISSION\nDESTROY MARKED TARGET";
     float announcementTimer = 0.0f;
-    double markerClock = 0.0;  // seconds of updates, for the marker caption's blink
+    double markerClock = 0.0;         // seconds of updates, for the marker caption's blink
+    bool markerCaptionBlinks = true;  // false: the caption stays on (flashes reduced)
     float announcementDuration = 8.0f;
 
 private:

@@ -1,6 +1,8 @@
 #include "gameplay/ControlCard.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "gameplay/Hud.hpp"
 #include "ui/Anchor.hpp"
@@ -73,18 +75,32 @@ void ControlCard::DrawRows(Vector2 topLeft) const {
     const Vector2 title = MeasureTextEx(font, "CONTROLS", kTitleFontSize, 0.0f);
     DrawTextAt(font, "CONTROLS", {middle - title.x * 0.5f, topLeft.y + kTitleY - title.y * 0.5f},
                kTitleFontSize, Faded(kGold));
-    if (rows.empty()) return;
-    // The rows stand in the middle of the space under the rule.
-    const float rowsMiddle = topLeft.y + (kRuleY + size.y) * 0.5f;
-    float y = rowsMiddle - static_cast<float>(rows.size() - 1) * kRowSpacing * 0.5f;
-    for (const Row& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
         const Vector2 action = MeasureTextEx(font, row.action.c_str(), kRowFontSize, 0.0f);
-        const float top = y - action.y * 0.5f;
+        const float top = RowMiddleY(topLeft, i) - action.y * 0.5f;
         DrawTextAt(font, row.action, {middle - kColumnGap - action.x, top}, kRowFontSize,
                    Faded(kPaper));
         DrawTextAt(font, row.keys, {middle + kColumnGap, top}, kRowFontSize, Faded(kGold));
-        y += kRowSpacing;
     }
+}
+
+// The rows stand in the middle of the space under the rule.
+float ControlCard::RowMiddleY(Vector2 topLeft, std::size_t row) const {
+    const float rowsMiddle = topLeft.y + (kRuleY + size.y) * 0.5f;
+    const float first = rowsMiddle - static_cast<float>(rows.size() - 1) * kRowSpacing * 0.5f;
+    return first + static_cast<float>(row) * kRowSpacing;
+}
+
+Rectangle ControlCard::StartRowBounds() const {
+    const auto start = static_cast<std::size_t>(
+        std::find(kCardActions.begin(), kCardActions.end(), Action::StartPlay) -
+        kCardActions.begin());
+    if (start >= rows.size()) return Rectangle{0.0f, 0.0f, 0.0f, 0.0f};
+    const Vector2 topLeft = AnchoredTopLeft(*this, size);
+    const float middle = RowMiddleY(topLeft, start);
+    return Rectangle{topLeft.x + kRuleInset, middle - kRowSpacing * 0.5f,
+                     size.x - 2.0f * kRuleInset, kRowSpacing};
 }
 
 std::unique_ptr<ControlCard> CreateControlCard(Font uiFont) {

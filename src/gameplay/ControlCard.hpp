@@ -5,6 +5,7 @@
 
 #include <raylib.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     void Draw() override;
     // Stands where the picture stands this frame, as opaque as it is.
     void Follow(const TextureImage& picture);
+    // The row of the start key, where a click starts play; empty without rows.
+    Rectangle StartRowBounds() const;
 
     std::vector<Row> rows;
     Font font;                     // a handle copy: the asset registry owns the glyphs
@@ -34,6 +37,7 @@ public:
 private:
     void DrawPanel(Vector2 topLeft) const;
     void DrawRows(Vector2 topLeft) const;
+    float RowMiddleY(Vector2 topLeft, std::size_t row) const;
     Color Faded(Color color) const;
 };
 

@@ -1,11 +1,14 @@
 #include "gameplay/GameOverState.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "entities/Fighter.hpp"
 #include "entities/Missile.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/Hud.hpp"
+#include "gameplay/PromptClicks.hpp"
+#include "gameplay/SceneNames.hpp"
 #include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
 #include "settings/Settings.hpp"
@@ -115,6 +118,22 @@ void GameOverState::RevealResult() {
         flash->Restart();
     }
     PlaySound(stateMachine->resource.newHiscoreSound);
+}
+
+// The hints answer a click once they show; the blinking prompt between its blinks too.
+std::vector<ClickablePrompt> GameOverState::ClickablePrompts() const {
+    const std::pair<const char*, bool PlayerInput::*> hints[] = {
+        {kRestartLabelKey, &PlayerInput::confirmPressed},
+        {kWatchReplayHintKey, &PlayerInput::replayPressed},
+        {kMainMenuHintKey, &PlayerInput::mainMenuPressed},
+    };
+    std::vector<ClickablePrompt> prompts;
+    for (const auto& [key, request] : hints) {
+        const auto* hint = scene->FindUIElement<Label>(key);
+        const bool shown = hint && (hint->visible || (key == kRestartLabelKey && resultShown));
+        if (shown) prompts.push_back(ClickablePrompt{PromptAreaOf(hint->Bounds()), request});
+    }
+    return prompts;
 }
 
 void GameOverState::BlinkRestartPrompt() {

@@ -1,7 +1,8 @@
 // The end of a run: the fighter stops, the best score is compared and kept, the final
 // score counts up over two seconds, the headline and a blinking prompt follow, and ENTER
 // starts the next run in the same scene. R watches the run again; BACKSPACE (the gamepad's
-// BACK) goes back to the main menu. The screen of a replayed run is the one its player saw.
+// BACK) goes back to the main menu. A click on a hint does what its key does. The screen of a
+// replayed run is the one its player saw.
 #pragma once
 
 #include "gameplay/GameplayStateMachine.hpp"
@@ -13,6 +14,7 @@ public:
 
     void OnEnter() override;
     void Update() override;
+    std::vector<ClickablePrompt> ClickablePrompts() const override;
 
     GameplayScene* scene;  // not owned; the scene outlives its states
     bool isNewHighScore = false;

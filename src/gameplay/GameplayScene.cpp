@@ -15,6 +15,7 @@
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PauseMenu.hpp"
 #include "gameplay/PrePlayState.hpp"
+#include "gameplay/PromptClicks.hpp"
 #include "gameplay/RunStartCapture.hpp"
 #include "input/PlayerInput.hpp"
 #include "input/Rumble.hpp"
@@ -209,6 +210,8 @@ void GameplayScene::CreateHud() {
     AddUIElement(kIntroMessageKey, CreateIntroMessage(font));
     AddUIElement(kControlImageKey, CreateControlImage(resource.controlTexture));
     AddUIElement(kControlCardKey, CreateControlCard(font));
+    // Over the control card; the game-over hints, added later, are drawn over it.
+    AddUIElement(kPromptHighlightKey, CreatePromptHighlight());
     AddUIElement(kScoreTextKey, CreateScoreText(font));
     AddUIElement(kScoreContextKey, CreateScoreContext(font));
     AddUIElement(kDamageFlashKey, CreateDamageFlash());
@@ -245,9 +248,24 @@ void GameplayScene::DestroyGameObjects() {
 }
 
 void GameplayScene::Update() {
+    AnswerClicksOnPrompts(*this, PromptsToClick(), playerInput);
     NoteRunFrame();
+    FollowFlashesSetting();
     Scene::Update();
     stateMachine->UpdateCurrentState();
+}
+
+// A replay's input is the record's, in which a click on a prompt is already its key.
+std::vector<ClickablePrompt> GameplayScene::PromptsToClick() const {
+    if (replay || !stateMachine->currentState) return {};
+    return stateMachine->currentState->ClickablePrompts();
+}
+
+// The options can change while a run is paused, under a marked target ship.
+void GameplayScene::FollowFlashesSetting() {
+    if (auto* ships = FindGameObject<BossManager>(kBossEngageName)) {
+        ships->markerCaptionBlinks = CaptionsBlink(gameSettings.flashes);
+    }
 }
 
 // The frame is recorded before anything in it moves, and the checkpoint due shows the state
@@ -299,6 +317,7 @@ void GameplayScene::OpenOptions() {
             *defaultData,
             [this](const Settings& settings) {
                 if (exits.settingsChanged) exits.settingsChanged(settings);
+                FollowFlashesSetting();
             },
             // The pause keys may have been bound anew.
             [this] { WritePauseHint(*this, gameSettings.bindings); });

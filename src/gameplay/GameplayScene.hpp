@@ -127,6 +127,8 @@ private:
     void BuildRun();
     void BeginRecording();
     void NoteRunFrame();
+    std::vector<ClickablePrompt> PromptsToClick() const;
+    void FollowFlashesSetting();
     void CreateMissileManager();
     void CreateFlareManager();
     void CreateTargetShips();

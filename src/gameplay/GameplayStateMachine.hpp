@@ -3,14 +3,25 @@
 // the end of the scene's update; a change asked for from an entity callback happens at once.
 #pragma once
 
+#include <raylib.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/Assets.hpp"
 #include "entities/GameplaySession.hpp"
+#include "input/PlayerInput.hpp"
 
 class GameplayScene;
 class GameplayStateMachine;
+
+// A prompt on the screen that a click answers as the prompt's key would: the intro's start
+// row, the game-over screen's hints.
+struct ClickablePrompt {
+    Rectangle area;              // in pixels of the 1280 x 720 frame
+    bool PlayerInput::*request;  // what a click on it asks for
+};
 
 class GameplayState {
 public:
@@ -22,6 +33,8 @@ public:
     virtual void OnEnter() {}
     virtual void Update() {}
     virtual void OnExit() {}
+    // The prompts a click can answer this frame; none in the base.
+    virtual std::vector<ClickablePrompt> ClickablePrompts() const { return {}; }
 
     GameplayStateMachine* stateMachine;  // the machine that owns this state
     std::string name;                    // the concrete class name, for the curious

@@ -12,6 +12,7 @@
 #include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
 #include "settings/Settings.hpp"
+#include "ui/Anchor.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 #include "ui/TextureImage.hpp"
@@ -25,6 +26,19 @@ constexpr float kBlinkShownUntil = 0.25f;
 constexpr float kBlinkHiddenUntil = 0.5f;
 constexpr float kBlinkShownAgainUntil = 0.75f;
 constexpr float kHideAtFraction = 0.9f;  // a message goes 2.7 s after it came
+// The start row of the control pictures, as fractions of the picture: under the lower rule,
+// inside the frame.
+constexpr float kStartRowTop = 0.78f;
+constexpr float kStartRowBottom = 0.98f;
+constexpr float kStartRowInset = 0.05f;
+
+Rectangle StartRowOfPicture(const TextureImage& picture) {
+    const Vector2 topLeft = AnchoredTopLeft(picture, picture.size);
+    return Rectangle{topLeft.x + kStartRowInset * picture.size.x,
+                     topLeft.y + kStartRowTop * picture.size.y,
+                     (1.0f - 2.0f * kStartRowInset) * picture.size.x,
+                     (kStartRowBottom - kStartRowTop) * picture.size.y};
+}
 
 }  // namespace
 
@@ -137,6 +151,18 @@ void PrePlayState::ShowControlsForDevice() {
     card->visible = shown && ownKeys;
     card->rows = ControlCardRows(gameSettings.bindings, device);
     card->Follow(*controls);
+}
+
+// Once play can start, the start row of the card on the screen starts it at a click.
+std::vector<ClickablePrompt> PrePlayState::ClickablePrompts() const {
+    if (flyInTimer >= 0.0f || !scene->readyToStart) return {};
+    if (const auto* card = scene->FindUIElement<ControlCard>(kControlCardKey);
+        card && card->visible) {
+        return {ClickablePrompt{card->StartRowBounds(), &PlayerInput::startPressed}};
+    }
+    const auto* picture = scene->FindUIElement<TextureImage>(kControlImageKey);
+    if (!picture || !picture->visible) return {};
+    return {ClickablePrompt{StartRowOfPicture(*picture), &PlayerInput::startPressed}};
 }
 
 bool PrePlayState::StartKeyPressed() const {

@@ -1,7 +1,8 @@
 // The intro of every run: the fighter flies in from below the screen with its engine
 // swelling, three messages blink one after another, the control picture rises (the
 // gamepad's while the player is on one; a list of the player's own keys in its place when
-// they are not the game's), and ENTER, SPACE or gamepad Start starts play.
+// they are not the game's), and ENTER, SPACE, gamepad Start or a click on the card's start
+// row starts play.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ public:
     void OnEnter() override;
     void Update() override;
     void OnExit() override;
+    std::vector<ClickablePrompt> ClickablePrompts() const override;
 
     GameplayScene* scene;  // not owned; the scene outlives its states
     float messageDuration = 3.0f;

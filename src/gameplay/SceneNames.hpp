@@ -39,3 +39,4 @@ inline constexpr const char* kWatchReplayHintKey = "WatchReplayHint";
 inline constexpr const char* kMainMenuHintKey = "MainMenuHint";
 // The intro's list of the player's own controls, standing in for the control picture.
 inline constexpr const char* kControlCardKey = "ControlCard";
+inline constexpr const char* kPromptHighlightKey = "PromptHighlight";

@@ -15,11 +15,18 @@ Label::Label(Vector2 position, std::string text, Font font, int fontSize, Color 
     transform.translation = Vector3{position.x, position.y, 0.0f};
 }
 
+Rectangle Label::Bounds() const {
+    const Vector2 measured =
+        MeasureTextEx(font, text.c_str(), static_cast<float>(fontSize), kLetterSpacing);
+    const Vector2 topLeft = AnchoredTopLeft(*this, measured);
+    return Rectangle{topLeft.x, topLeft.y, measured.x, measured.y};
+}
+
 void Label::Draw() {
     if (!visible) return;
     const float size = static_cast<float>(fontSize);
-    const Vector2 measured = MeasureTextEx(font, text.c_str(), size, kLetterSpacing);
-    const Vector2 topLeft = AnchoredTopLeft(*this, measured);
+    const Rectangle bounds = Bounds();
+    const Vector2 topLeft{bounds.x, bounds.y};
     // The shadow goes first so the text covers it.
     if (shadowEnabled) {
         const Vector2 shadowAt{topLeft.x, topLeft.y + shadowOffset};

@@ -13,6 +13,8 @@ public:
     Label(Vector2 position, std::string text, Font font, int fontSize, Color color);
 
     void Draw() override;
+    // Where the text stands with its font size and text as they are now, its shadow aside.
+    Rectangle Bounds() const;
 
     std::string text;  // may hold line breaks; a block is anchored as a whole
     Color color;

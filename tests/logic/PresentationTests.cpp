@@ -354,6 +354,29 @@ TEST_F(Presentation, TheTargetShipAnnouncementStaysOnWithReducedFlashes) {
     }
 }
 
+// The caption under a far target ship's marker blinks, or with flashes reduced stays on; the
+// setting changed mid-run (from the pause menu's options) takes effect at once.
+TEST_F(Presentation, TheTargetCaptionStaysOnWithReducedFlashes) {
+    const auto captionFrames = [this](int frames) {
+        int shown = 0;
+        for (int i = 0; i < frames; ++i) {
+            for (const fake::DrawCall& draw : DrawnFrame()) shown += draw.text == "TARGET";
+        }
+        return shown;
+    };
+    StartPlay();
+    Ships().SpawnTarget();
+    ASSERT_NE(Ships().target, nullptr);
+    EXPECT_GT(Vector2Distance(Ships().target->Position(), Player().Position()), 2000.0f);
+    const int blinking = captionFrames(120);
+    EXPECT_GT(blinking, 40);
+    EXPECT_LT(blinking, 80);
+    Settings reduced = gameSettings;
+    reduced.flashes = Flashes::Reduced;
+    ChangeSettings(reduced);
+    EXPECT_EQ(captionFrames(120), 120);
+}
+
 // ---- Rumble ----
 
 // Every plugged pad shakes at the setting's strength when the fighter is hit, or a missile

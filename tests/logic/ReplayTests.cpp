@@ -186,12 +186,24 @@ protected:
         }
         prints.push_back(Print(0));
         EXPECT_NE(Current<PrePlayState>(), nullptr);
-        // ENTER as soon as the intro takes it, let go in between so that each is a press.
-        while (!Scene().readyToStart || Current<PrePlayState>()) {
-            if (Scene().readyToStart && prints.size() % 2 == 0) fake::Tap(KEY_ENTER);
+        // ENTER (or a click on the card's start row) as soon as the intro takes it, let go in
+        // between so that each is a press.
+        if (introLeftByClick) fake::MoveMouse(kIntroStartRow);
+        constexpr int kLongestIntroSeconds = 30;
+        for (int i = 0;
+             i < kLongestIntroSeconds * fps && (!Scene().readyToStart || Current<PrePlayState>());
+             ++i) {
+            if (Scene().readyToStart && prints.size() % 2 == 0) {
+                if (introLeftByClick) {
+                    fake::TapButton(MOUSE_BUTTON_LEFT);
+                } else {
+                    fake::Tap(KEY_ENTER);
+                }
+            }
             RunFrame();
             prints.push_back(Print(static_cast<int>(prints.size())));
         }
+        EXPECT_EQ(Current<PrePlayState>(), nullptr) << "the intro never started play";
         for (int i = 0; i < kLongestRunSeconds * fps && !Current<GameOverState>(); ++i) {
             pilot.Fly();
             RunFrame();
@@ -240,6 +252,8 @@ protected:
     }
 
     int fps = 60;
+    bool introLeftByClick = false;
+    static constexpr Vector2 kIntroStartRow{700.0f, 515.0f};  // "ENTER OR SPACE  START"
 };
 
 // The index of the first frame where the two differ, or -1.
@@ -426,6 +440,7 @@ struct StartCase {
     const char* name;
     StartedBy way;
     bool afterAReplay;
+    bool introLeftByClick = false;
 };
 
 class ReplayOfEveryStart : public ReplayTest, public ::testing::WithParamInterface<StartCase> {
@@ -447,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"GamepadAOnStartGame", StartedBy::MenuGamepadA, false},
                       StartCase{"EnterAtGameOver", StartedBy::RestartWithEnter, false},
                       StartCase{"GamepadStartAtGameOver", StartedBy::RestartWithStart, false},
-                      StartCase{"EnterAfterAReplay", StartedBy::RestartWithEnter, true}),
+                      StartCase{"EnterAfterAReplay", StartedBy::RestartWithEnter, true},
+                      StartCase{"ClickOnTheIntroStartRow", StartedBy::MenuClick, false, true}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST_P(ReplayOfEveryStart, ReplaysFrameByFrameWithJitteredFrameTimes) {
@@ -457,6 +473,7 @@ TEST_P(ReplayOfEveryStart, ReplaysFrameByFrameWithJitteredFrameTimes) {
         start.way == StartedBy::RestartWithEnter || start.way == StartedBy::RestartWithStart;
     if (restart) PlayRun(pilot, true);
     if (start.afterAReplay) WatchReplay();
+    introLeftByClick = start.introLeftByClick;
     const Fingerprints run = PlayRunStartedBy(start.way, pilot);
     ASSERT_NE(Current<GameOverState>(), nullptr);
     const Fingerprints replay = WatchReplay();

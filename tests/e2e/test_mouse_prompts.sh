@@ -1,0 +1,54 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# The intro and the game-over screen with the mouse alone, as a player does it: the control
+# card's start row lights under the pointer and a click on it begins play; at the game
+# over, the hints light under the pointer, and a click on "Press ENTER to Restart" begins
+# the next run.
+source "$(dirname "$0")/e2e_lib.sh" "$@"
+source "$(dirname "$0")/run_screens.sh"
+
+# The prompt light is a faint gold: over the card's dark panel, or over the veiled sky
+# beside a hint, it turns a strip red that is blue or dark without it.
+lit() {
+  local r
+  read -r r _ _ <<<"$(region_colour "$1" "$2")"
+  [ "$r" -gt 90 ]
+}
+start_row_lit() { lit "$1" "20x16+372+520"; }
+menu_hint_lit() { lit "$1" "8x14+561+153"; }
+restart_hint_lit() { lit "$1" "8x14+540+93"; }
+next_run_begins() { menu_gone "$1" && sky_again "$1" && ! game_over_shows "$1"; }
+
+start_game
+wait_for_sky
+move_to 640 450
+button_down 1
+wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
+button_up 1
+wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+game_sleep 1.2
+start_row_lit "$e2e_last_shot" && fail "the start row was lit with the pointer away from it"
+move_to 700 515
+wait_for_screen 5 "the card's start row did not light under the pointer" start_row_lit
+keep_shot "$e2e_last_shot" mouse_start_row_lit
+button_down 1
+wait_for_screen 5 "a click on the start row did not begin play (no score line)" score_line_shows
+button_up 1
+
+key_down s
+wait_for_screen 120 "missiles did not end the run" game_over_shows
+key_up s
+move_to 640 160
+wait_for_screen 5 "BACKSPACE: MAIN MENU did not light under the pointer" menu_hint_lit
+keep_shot "$e2e_last_shot" mouse_menu_hint_lit
+move_to 640 100
+wait_for_screen 5 "the restart prompt did not light under the pointer" restart_hint_lit
+menu_hint_lit "$e2e_last_shot" && fail "the menu hint stayed lit with the pointer on the restart prompt"
+button_down 1
+wait_for_screen 10 "a click on the restart prompt did not begin the next run" next_run_begins
+button_up 1
+keep_shot "$e2e_last_shot" mouse_next_run
+
+hold_key Escape
+wait_for_exit 10
+[ "$exit_code" = "0" ] || fail "ESC should end the game with exit code 0, got: $exit_code"
+pass
