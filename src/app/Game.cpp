@@ -15,6 +15,7 @@
 
 #include "app/Presentation.hpp"
 #include "assets/Assets.hpp"
+#include "assets/Palette.hpp"
 #include "frontend/CreditScene.hpp"
 #include "frontend/MainMenuScene.hpp"
 #include "gameplay/GameplayScene.hpp"
@@ -50,10 +51,10 @@ struct ScreenNote {
     void Show(Vector2 position, Vector2 origin, int fontSize, const std::string& text,
               float seconds) {
         label = std::make_unique<Label>(position, text, defaultData.font, fontSize,
-                                        Color{244, 244, 244, 244});
+                                        palette::WithAlpha(palette::kWhite, 244));
         label->origin = origin;
         label->shadowEnabled = true;
-        label->shadowColor = Color{26, 28, 44, 255};
+        label->shadowColor = palette::kInk;
         secondsLeft = seconds;
     }
     void Update() { secondsLeft = std::max(secondsLeft - GetFrameTime(), 0.0f); }

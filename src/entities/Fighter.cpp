@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "assets/Palette.hpp"
 #include "entities/Angles.hpp"
 #include "entities/Bullet.hpp"
 #include "input/PlayerInput.hpp"
@@ -30,7 +31,7 @@ constexpr float kMuzzleSpeed = 100.0f;  // added to the fighter's own speed
 // The damage smoke: slow grey puffs that follow the fighter, off until it is hurt.
 constexpr float kSmokeParticleLifetime = 0.5f;
 constexpr float kSmokeRadius = 16.0f;
-constexpr Color kSmokeColor{86, 108, 134, 255};
+constexpr Color kSmokeColor = palette::kSlate;
 constexpr float kSmokeStartInterval = 0.8f;
 constexpr float kSmokeSpeed = 20.0f;
 constexpr float kSmokeIntervalOneLifeLost = 0.5f;

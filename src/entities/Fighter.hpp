@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/Assets.hpp"
+#include "assets/Palette.hpp"
 #include "effects/Particles.hpp"
 #include "scene/GameObject.hpp"
 
@@ -44,12 +45,13 @@ public:
     float trailMinDistance = 1.0f;
     float trailThickness = 8.0f;
     int trailMaxPoints = 10;
-    Color trailColor{244, 244, 244, 244};  // its alpha is the top of the contrail's fade
-    bool active = true;                    // false: frozen, invisible, and missiles pass through
-    bool controllable = true;              // false: no steering, no firing, no flares
-    float heading = 0.0f;                  // degrees: 0 = up the screen, clockwise positive
-    float bank = 0.0f;                     // in [-20, 20]; positive when turning left
-    Vector2 localVelocity{0.0f, -40.0f};   // (0, -speed) as of the last update, unrotated
+    // Its alpha is the top of the contrail's fade.
+    Color trailColor = palette::WithAlpha(palette::kWhite, 244);
+    bool active = true;                   // false: frozen, invisible, and missiles pass through
+    bool controllable = true;             // false: no steering, no firing, no flares
+    float heading = 0.0f;                 // degrees: 0 = up the screen, clockwise positive
+    float bank = 0.0f;                    // in [-20, 20]; positive when turning left
+    Vector2 localVelocity{0.0f, -40.0f};  // (0, -speed) as of the last update, unrotated
     Vector2 drawSize{64.0f, 64.0f};
     Texture2D currentFrame{};
     std::vector<Vector2> trail;  // contrail points, oldest first

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/Palette.hpp"
 #include "scene/Frame.hpp"
 #include "ui/Animation.hpp"
 
@@ -10,10 +11,10 @@ namespace {
 constexpr Vector2 kRightmostIcon{1190.0f, 630.0f};
 constexpr float kIconSpacing = 70.0f;
 constexpr float kIconSize = 64.0f;
-constexpr Color kIconTint{26, 28, 44, 255};
+constexpr Color kIconTint = palette::kInk;
 constexpr Vector2 kBonusLabelPosition{1130.0f, 570.0f};
-constexpr Color kBonusColor{239, 125, 87, 255};
-constexpr Color kBonusShadow{26, 28, 44, 255};
+constexpr Color kBonusColor = palette::kOrange;
+constexpr Color kBonusShadow = palette::kInk;
 constexpr int kBonusFontSize = 24;
 constexpr float kBonusSeconds = 3.0f;
 constexpr unsigned char kLitAlpha = 255;

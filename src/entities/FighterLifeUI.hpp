@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "assets/Assets.hpp"
+#include "assets/Palette.hpp"
 #include "entities/GameplaySession.hpp"
 #include "scene/GameObject.hpp"
 #include "ui/AnimatedElements.hpp"
@@ -38,8 +39,8 @@ public:
     // Icon i stands for life i + 1, counted from the right.
     Icons icons{};
     AnimatedLabel* bonusLabel = nullptr;
-    Color normalTint{26, 28, 44, 255};   // while more than one life is left
-    Color dangerTint{117, 62, 83, 255};  // at one life or none
+    Color normalTint = palette::kInk;   // while more than one life is left
+    Color dangerTint = palette::kWine;  // at one life or none
 };
 
 // Life icon `index` (0 is the rightmost), in the normal tint.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "assets/Palette.hpp"
 #include "entities/Fighter.hpp"
 #include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
@@ -22,16 +23,16 @@ constexpr Vector2 kIconPosition{90.0f, 630.0f};
 constexpr float kIconSize = 64.0f;
 constexpr Vector2 kLabelPosition{90.0f, 585.0f};
 constexpr int kLabelFontSize = 20;
-constexpr Color kReadyColor{244, 244, 244, 244};
-constexpr Color kRechargingColor{239, 125, 87, 255};
-constexpr Color kLabelShadow{26, 28, 44, 255};
+constexpr Color kReadyColor = palette::WithAlpha(palette::kWhite, 244);
+constexpr Color kRechargingColor = palette::kOrange;
+constexpr Color kLabelShadow = palette::kInk;
 constexpr float kLabelShadowOffset = 1.0f;
 constexpr double kPulseRate = 15.0;  // radians per second: about 2.4 pulses a second
 
 constexpr float kLaunchDrift = 0.5f;  // of the fighter's speed
 constexpr int kJitterRange = 100;     // hundredths of a world unit per 1/60 s
 constexpr float kBurstRadius = 32.0f;
-constexpr Color kBurstColor{255, 205, 117, 255};
+constexpr Color kBurstColor = palette::kYellow;
 constexpr int kBurstParticles = 4;
 
 // The products with GetTime() are formed in double precision and then narrowed.

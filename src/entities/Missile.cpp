@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "assets/Palette.hpp"
 #include "entities/Angles.hpp"
 #include "entities/Fighter.hpp"
 #include "scene/Frame.hpp"
@@ -31,7 +32,7 @@ constexpr int kBurstParticles = 5;
 constexpr float kBurstLifetime = 0.6f;
 constexpr float kBurstSpeed = 180.0f;
 constexpr float kBurstRadius = 128.0f;
-constexpr Color kBurstColor{255, 205, 117, 255};
+constexpr Color kBurstColor = palette::kYellow;
 // A sound half a screen or more to one side is heard mostly from that side, never only
 // from it: a missile off the edge must not vanish from one ear.
 constexpr float kFarthestPan = 0.8f;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/Assets.hpp"
+#include "assets/Palette.hpp"
 #include "effects/Particles.hpp"
 #include "scene/CameraObject.hpp"
 #include "scene/GameObject.hpp"
@@ -42,8 +43,8 @@ public:
     float trailMinDistance = 1.0f;
     float trailThickness = 4.0f;
     float trailMaxPoints = 20.0f;  // compared with the point count as a float
-    Color trailColor{239, 125, 87, 255};
-    Color markerColor{255, 253, 207, 255};
+    Color trailColor = palette::kOrange;
+    Color markerColor = palette::kCream;
     std::vector<Vector2> trail;  // oldest first
 
     // Where the last update's flight began. A long step is judged at points a sixtieth of a

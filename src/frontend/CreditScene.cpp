@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "assets/Palette.hpp"
 #include "input/PlayerInput.hpp"
 #include "scene/Frame.hpp"
 #include "ui/AnimatedElements.hpp"
@@ -11,8 +12,7 @@
 namespace {
 
 constexpr const char* kBackgroundKey = "background";  // the darkening overlay, restarted on entry
-constexpr Color kOverlay{26, 28, 44, 255};
-constexpr Color kText{244, 244, 244, 244};
+constexpr Color kText = palette::WithAlpha(palette::kWhite, 244);
 constexpr float kOverlayAlpha = 170.0f;
 constexpr float kFadeSeconds = 0.25f;
 constexpr float kLogoHeight = 200.0f;
@@ -25,8 +25,8 @@ CreditScene::CreditScene(DefaultData& data, Texture2D logo, CameraObject* /*came
     clearColor = kSkyColor;
     CreateBackground();
     CreateLogo(logo);
-    CreateLabel("titleLabel", Vector2{640.0f, 410.0f}, versionText, 52, Color{41, 54, 111, 255});
-    CreateLabel("creditLabel", Vector2{640.0f, 580.0f}, creditsText, 32, kOverlay);
+    CreateLabel("titleLabel", Vector2{640.0f, 410.0f}, versionText, 52, palette::kNavy);
+    CreateLabel("creditLabel", Vector2{640.0f, 580.0f}, creditsText, 32, palette::kInk);
 }
 
 void CreditScene::CreateBackground() {
@@ -34,8 +34,8 @@ void CreditScene::CreateBackground() {
     auto fadeIn = [](AnimatedSolidColor& overlay, float progress) {
         overlay.color.a = AlphaByte(CircularEaseOut(progress, 0.0f, kOverlayAlpha, 1.0f));
     };
-    auto background = std::make_unique<AnimatedSolidColor>(Vector2{0.0f, 0.0f}, kScreenSize,
-                                                           kOverlay, kFadeSeconds, false, fadeIn);
+    auto background = std::make_unique<AnimatedSolidColor>(
+        Vector2{0.0f, 0.0f}, kScreenSize, palette::kInk, kFadeSeconds, false, fadeIn);
     background->fillScreen = true;
     background->loop = false;
     background->layer = -1;

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "assets/Palette.hpp"
 #include "input/PlayerInput.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Button.hpp"
 
 namespace {
 
-constexpr Color kCream{255, 253, 207, 255};
 constexpr float kLogoHeight = 200.0f;
 constexpr float kLogoBobHeight = 20.0f;
 constexpr float kLogoBobSeconds = 2.0f;
@@ -31,7 +31,7 @@ MainMenuScene::MainMenuScene(DefaultData& data, Texture2D logo, CameraObject* ca
       settingsChanged(std::move(settingsChanged)) {
     clearColor = kSkyColor;
     burstParticle.radius = 48.0f;
-    burstParticle.color = kCream;
+    burstParticle.color = palette::kCream;
     CreateCursorGlow();
     CreateButtons();
     CreateLogo();
@@ -46,7 +46,7 @@ MainMenuScene::~MainMenuScene() {
 void MainMenuScene::CreateCursorGlow() {
     CircleParticle glow;
     glow.radius = 32.0f;
-    glow.color = kCream;
+    glow.color = palette::kCream;
     cursorEmitter = std::make_unique<Particle_Loop>(Vector2{0.0f, 0.0f}, glow, 0.1f, 2, nullptr);
     // Small, slow and short-lived: a soft trail rather than sparks.
     cursorEmitter->lifetime = 0.4f;

@@ -4,18 +4,17 @@
 #include <array>
 #include <cstddef>
 
+#include "assets/Palette.hpp"
 #include "gameplay/Hud.hpp"
 #include "ui/Anchor.hpp"
 
 namespace {
 
-// The control picture's colours: a blue frame round a dark panel, gold keys, white actions.
-constexpr Color kFrame{59, 93, 201, 255};
-constexpr Color kFrameInner{41, 54, 111, 255};
-constexpr Color kPanel{26, 28, 44, 217};
-constexpr Color kGold{255, 205, 117, 255};
-constexpr Color kPaper{244, 244, 244, 255};
-constexpr Color kRule{86, 108, 134, 255};
+// The control picture's colours: a blue frame round a dark panel, yellow keys, white actions.
+constexpr Color kFrame = palette::kBlue;
+constexpr Color kFrameInner = palette::kNavy;
+constexpr Color kPanel = palette::WithAlpha(palette::kInk, 217);
+constexpr Color kRule = palette::kSlate;
 
 constexpr float kFrameWidth = 4.0f;
 constexpr int kTitleFontSize = 32;
@@ -74,14 +73,15 @@ void ControlCard::DrawRows(Vector2 topLeft) const {
     const float middle = topLeft.x + size.x * 0.5f;
     const Vector2 title = MeasureTextEx(font, "CONTROLS", kTitleFontSize, 0.0f);
     DrawTextAt(font, "CONTROLS", {middle - title.x * 0.5f, topLeft.y + kTitleY - title.y * 0.5f},
-               kTitleFontSize, Faded(kGold));
+               kTitleFontSize, Faded(palette::kYellow));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         const Vector2 action = MeasureTextEx(font, row.action.c_str(), kRowFontSize, 0.0f);
         const float top = RowMiddleY(topLeft, i) - action.y * 0.5f;
         DrawTextAt(font, row.action, {middle - kColumnGap - action.x, top}, kRowFontSize,
-                   Faded(kPaper));
-        DrawTextAt(font, row.keys, {middle + kColumnGap, top}, kRowFontSize, Faded(kGold));
+                   Faded(palette::kWhite));
+        DrawTextAt(font, row.keys, {middle + kColumnGap, top}, kRowFontSize,
+                   Faded(palette::kYellow));
     }
 }
 

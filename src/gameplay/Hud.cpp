@@ -6,18 +6,19 @@
 #include <cmath>
 #include <utility>
 
+#include "assets/Palette.hpp"
 #include "scene/Frame.hpp"
 #include "settings/Settings.hpp"
 
 namespace {
 
-constexpr Color kInk{26, 28, 44, 255};
-constexpr Color kPlum{117, 62, 83, 255};
-constexpr Color kNavy{41, 54, 111, 255};
-constexpr Color kScoreShadow{59, 93, 201, 255};
-constexpr Color kCoral{239, 125, 87, 255};
-constexpr Color kPaper{244, 244, 244, 244};
-constexpr Color kHighScoreGold{255, 205, 117, 255};
+using palette::kInk;
+using palette::kNavy;
+constexpr Color kPlum = palette::kWine;
+constexpr Color kScoreShadow = palette::kBlue;
+constexpr Color kCoral = palette::kOrange;
+constexpr Color kPaper = palette::WithAlpha(palette::kWhite, 244);
+constexpr Color kHighScoreGold = palette::kYellow;
 
 constexpr Vector2 kScreenOrigin{0.0f, 0.0f};
 constexpr int kOverEverythingLayer = 100;

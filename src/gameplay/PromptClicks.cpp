@@ -1,10 +1,11 @@
 #include "gameplay/PromptClicks.hpp"
 
+#include "assets/Palette.hpp"
 #include "gameplay/SceneNames.hpp"
 
 namespace {
 
-constexpr Color kPromptLight{255, 205, 117, 110};  // the palette's gold, half seen through
+constexpr Color kPromptLight = palette::WithAlpha(palette::kYellow, 110);  // half seen through
 constexpr float kPromptMarginX = 12.0f;
 constexpr float kPromptMarginY = 4.0f;
 

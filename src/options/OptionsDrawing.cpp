@@ -2,18 +2,12 @@
 
 #include <cmath>
 
+#include "assets/Palette.hpp"
+
 namespace {
 
-constexpr Color kInk{26, 28, 44, 255};
-constexpr Color kVeil{26, 28, 44, 190};
-constexpr Color kPanelFill{26, 28, 44, 245};
-constexpr Color kCream{255, 253, 207, 255};
-constexpr Color kSky{65, 166, 246, 255};
-constexpr Color kYellow{255, 205, 117, 255};
-constexpr Color kWhite{244, 244, 244, 255};
-constexpr Color kLightGrey{148, 176, 194, 255};
-constexpr Color kGrey{86, 108, 134, 255};
-constexpr Color kDarkGrey{51, 60, 87, 255};
+constexpr Color kVeil = palette::WithAlpha(palette::kInk, 190);
+constexpr Color kPanelFill = palette::WithAlpha(palette::kInk, 245);
 
 constexpr float kLetterSpacing = 0.0f;
 constexpr float kSmallestTextSize = 12.0f;
@@ -35,7 +29,7 @@ void DrawBox(Rectangle area, Color color) {
 
 void DrawPanel(Rectangle panel) {
     DrawBox(Rectangle{0.0f, 0.0f, 1280.0f, 720.0f}, kVeil);
-    DrawBox(panel, kGrey);
+    DrawBox(panel, palette::kSlate);
     DrawBox(Rectangle{panel.x + kPanelBorder, panel.y + kPanelBorder,
                       panel.width - 2.0f * kPanelBorder, panel.height - 2.0f * kPanelBorder},
             kPanelFill);
@@ -65,8 +59,9 @@ void DrawFittedCentred(const Font& font, const std::string& text, Rectangle area
 
 void DrawTitle(const Font& font, const char* title, Rectangle panel, float centreY, float size) {
     const float centreX = panel.x + panel.width * 0.5f;
-    DrawTextCentred(font, title, Vector2{centreX, centreY + kTitleShadow}, size, kDarkGrey);
-    DrawTextCentred(font, title, Vector2{centreX, centreY}, size, kYellow);
+    DrawTextCentred(font, title, Vector2{centreX, centreY + kTitleShadow}, size,
+                    palette::kCharcoal);
+    DrawTextCentred(font, title, Vector2{centreX, centreY}, size, palette::kYellow);
 }
 
 // As the main menu's buttons: the button picture in cream with ink text, grown and sky-blue
@@ -77,7 +72,7 @@ void DrawButton(const DefaultData& data, Rectangle area, const char* text, float
     const Rectangle drawn{area.x - area.width * (scale - 1.0f) * 0.5f,
                           area.y - area.height * (scale - 1.0f) * 0.5f, area.width * scale,
                           area.height * scale};
-    const Color tint = focused ? kSky : kCream;
+    const Color tint = focused ? palette::kSky : palette::kCream;
     const Texture2D& texture = data.buttonTexture;
     if (IsTextureValid(texture)) {
         const Rectangle source{0.0f, 0.0f, static_cast<float>(texture.width),
@@ -86,15 +81,15 @@ void DrawButton(const DefaultData& data, Rectangle area, const char* text, float
     } else {
         DrawBox(drawn, tint);
     }
-    DrawFittedCentred(data.font, text, area, size, kInk);
+    DrawFittedCentred(data.font, text, area, size, palette::kInk);
 }
 
 void DrawValue(const Font& font, const Settings& settings, OptionRow row, bool focused) {
     const Rectangle area = ValueArea(row);
     const float centreY = area.y + area.height * 0.5f;
-    const Color shown = focused ? kInk : kWhite;
-    const Color lower = CanStep(row, settings, -1) ? shown : kGrey;
-    const Color raise = CanStep(row, settings, 1) ? shown : kGrey;
+    const Color shown = focused ? palette::kInk : palette::kWhite;
+    const Color lower = CanStep(row, settings, -1) ? shown : palette::kSlate;
+    const Color raise = CanStep(row, settings, 1) ? shown : palette::kSlate;
     DrawTextCentred(font, "<", Vector2{area.x + kArrowInset, centreY}, kMainRowTextSize, lower);
     DrawTextCentred(font, ">", Vector2{area.x + area.width - kArrowInset, centreY},
                     kMainRowTextSize, raise);
@@ -105,23 +100,23 @@ void DrawValue(const Font& font, const Settings& settings, OptionRow row, bool f
 
 void DrawValueRow(const Font& font, const Settings& settings, OptionRow row, bool focused) {
     const Rectangle area = MainRowArea(row);
-    if (focused) DrawBox(area, kSky);
+    if (focused) DrawBox(area, palette::kSky);
     DrawTextFrom(font, OptionRowLabel(row), kMainLabelX, area.y + area.height * 0.5f,
-                 kMainRowTextSize, focused ? kInk : kCream);
+                 kMainRowTextSize, focused ? palette::kInk : palette::kCream);
     DrawValue(font, settings, row, focused);
 }
 
 void DrawCell(const Font& font, Rectangle area, const std::string& text, bool focused,
               bool waiting) {
     const bool empty = text == "-";
-    Color fill = kDarkGrey;
-    Color ink = empty ? kLightGrey : kWhite;
+    Color fill = palette::kCharcoal;
+    Color ink = empty ? palette::kSilver : palette::kWhite;
     if (waiting) {
-        fill = kYellow;
-        ink = kInk;
+        fill = palette::kYellow;
+        ink = palette::kInk;
     } else if (focused) {
-        fill = kSky;
-        ink = kInk;
+        fill = palette::kSky;
+        ink = palette::kInk;
     }
     DrawBox(area, fill);
     const Rectangle inside{area.x + kCellPadding * 0.5f, area.y, area.width - kCellPadding,
@@ -138,7 +133,7 @@ void DrawActionRow(const Font& font, const Bindings& bindings, int row, const Op
     const std::string label(ActionLabel(action));
     DrawTextFrom(font, label, kActionLabelX, keyboardCell.y + keyboardCell.height * 0.5f,
                  FittedTextSize(font, label, kControlsTextSize, labelWidth),
-                 rowFocused ? kYellow : kCream);
+                 rowFocused ? palette::kYellow : palette::kCream);
     for (const Device device : {Device::KeyboardMouse, Device::Gamepad}) {
         const bool waiting = capture && capture->action == action && capture->device == device;
         const char* ask = device == Device::Gamepad ? kPressAButton : kPressAKey;
@@ -152,7 +147,7 @@ void DrawColumnHeads(const Font& font) {
         const Rectangle cell = CellArea(0, device);
         const char* head = device == Device::Gamepad ? "GAMEPAD" : "KEYBOARD / MOUSE";
         DrawTextCentred(font, head, Vector2{cell.x + cell.width * 0.5f, kColumnHeadY},
-                        kColumnHeadSize, kLightGrey);
+                        kColumnHeadSize, palette::kSilver);
     }
 }
 

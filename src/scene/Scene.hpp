@@ -9,12 +9,13 @@
 #include <string>
 
 #include "assets/Assets.hpp"
+#include "assets/Palette.hpp"
 #include "scene/GameObject.hpp"
 #include "scene/NamedMap.hpp"
 #include "scene/UIElement.hpp"
 
 // Every scene of the game clears its world to this sky blue.
-inline constexpr Color kSkyColor{65, 166, 246, 255};
+inline constexpr Color kSkyColor = palette::kSky;
 
 class Scene {
 public:

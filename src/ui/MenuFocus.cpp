@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-constexpr Color kCream{255, 253, 207, 255};
-constexpr Color kInk{26, 28, 44, 255};
-
-}  // namespace
+#include "assets/Palette.hpp"
 
 std::unique_ptr<Button> CreateMenuButton(const DefaultData& data, Vector2 position, Vector2 size,
                                          const char* text, std::function<void()> action) {
     auto button = std::make_unique<Button>(position, size);
     button->texture = data.buttonTexture;
-    button->color = kCream;
+    button->color = palette::kCream;
     button->clickSound = data.clickSound;
     button->font = data.font;
-    button->textColor = kInk;
+    button->textColor = palette::kInk;
     button->text = text;
     button->onClick = std::move(action);
     return button;

@@ -62,9 +62,7 @@ TEST_F(CreditTest, TheOverlayFadesInAgainOnEveryVisit) {
 TEST_F(CreditTest, TheVersionLineAndTheCreditsBlockAreCentredUnderTheLogo) {
     ChangeScene(&Credits());
     RunFrame();
-    UpdateFrame();
-    DrawFrame();
-    std::vector<fake::DrawCall> texts = fake::DrawsOf("DrawTextEx");
+    const std::vector<fake::DrawCall> texts = TextsDrawn();
     ASSERT_EQ(texts.size(), 4u);  // each label: shadow, then text
     const Vector2 title = MeasureTextEx(defaultData.font, "Velkora 1.0.0", 52, 0);
     const auto titleText = std::find_if(texts.begin(), texts.end(), [](const auto& t) {
@@ -105,22 +103,13 @@ TEST_F(CreditTest, TheCreditsNameTheFontAndTheSoundsTheGameShips) {
 }
 
 TEST_F(CreditTest, EnterBackspaceAndTheGamepadsAAndBLeave) {
-    constexpr int kNone = -1;
-    struct Case {
-        const char* name;
-        int key;
-        int padButton;
-    };
     fake::PlugGamepad(0);
-    for (const Case& c : {Case{"ENTER", KEY_ENTER, kNone}, Case{"BACKSPACE", KEY_BACKSPACE, kNone},
-                          Case{"A", kNone, GAMEPAD_BUTTON_RIGHT_FACE_DOWN},
-                          Case{"B", kNone, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT}}) {
+    for (const KeyOrPadButton& c : {ByKey("ENTER", KEY_ENTER), ByKey("BACKSPACE", KEY_BACKSPACE),
+                                    ByPad("A", GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
+                                    ByPad("B", GAMEPAD_BUTTON_RIGHT_FACE_RIGHT)}) {
         ChangeScene(&Credits());
         RunFrames(2);
-        if (c.key != kNone) fake::Tap(c.key);
-        if (c.padButton != kNone) fake::HoldGamepadButton(0, c.padButton);
-        RunFrame();
-        if (c.padButton != kNone) fake::ReleaseGamepadButton(0, c.padButton);
+        PressThrough(c, [this] { RunFrame(); });
         EXPECT_EQ(currentScene, FindScene("MainMenuScene")) << c.name;
     }
 }

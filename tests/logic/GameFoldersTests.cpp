@@ -55,11 +55,41 @@ StartupFacts PerUserInstall(std::optional<std::string> xdg) {
     return facts;
 }
 
-// An XDG_DATA_HOME whose longest save path (the best score's temporary file) has exactly
-// `bytes` bytes.
-std::string DataHomeForTempPathOf(std::size_t bytes) {
-    const std::string tail = TemporaryFilePattern("/velkora/score.vlk");
+StartupFacts InstalledWithConfig(std::optional<std::string> xdgConfig,
+                                 std::optional<std::string> home) {
+    StartupFacts facts = Installed("/home/p/xdg-data", std::move(home));
+    facts.xdgConfigHome = std::move(xdgConfig);
+    return facts;
+}
+
+// Run from a build tree, whatever the player's data and config folders say.
+StartupFacts BuildTree() {
+    StartupFacts facts;
+    facts.executableFolder = "/src/build/";
+    facts.resourcesBesideExecutable = true;
+    facts.xdgDataHome = "/home/p/xdg";
+    facts.xdgConfigHome = "/home/p/cfg";
+    facts.home = "/home/p";
+    return facts;
+}
+
+// An XDG_DATA_HOME or XDG_CONFIG_HOME whose longest save path (the temporary file beside
+// `file`, as "/velkora/score.vlk") has exactly `bytes` bytes.
+std::string HomeForTempPathOf(const char* file, std::size_t bytes) {
+    const std::string tail = TemporaryFilePattern(file);
     return "/" + std::string(bytes - tail.size() - 1, 'x');
+}
+
+// A kept file goes to `path`; with `path` empty it has no usable place, and the reason
+// mentions `problemMentions`.
+void ExpectKeptAt(const KeptFileLocation& location, const std::string& path,
+                  const std::string& problemMentions) {
+    EXPECT_EQ(location.Usable(), !path.empty()) << location.problem;
+    if (location.Usable()) {
+        EXPECT_EQ(location.path, path);
+    } else {
+        EXPECT_NE(location.problem.find(problemMentions), std::string::npos) << location.problem;
+    }
 }
 
 TEST(GameFolders, EachStartChoosesItsGameFolderAndItsScoreFile) {
@@ -71,20 +101,15 @@ TEST(GameFolders, EachStartChoosesItsGameFolderAndItsScoreFile) {
         std::string scorePath;  // empty: no usable place
         std::string problemMentions;
     };
-    StartupFacts buildTree;
-    buildTree.executableFolder = "/src/build/";
-    buildTree.resourcesBesideExecutable = true;
-    buildTree.xdgDataHome = "/home/p/xdg";
-    buildTree.home = "/home/p";
     StartupFacts portableInsideAnInstall = Installed("/home/p/xdg", "/home/p");
     portableInsideAnInstall.resourcesBesideExecutable = true;
     StartupFacts nothingFound = Installed("/home/p/xdg", "/home/p");
     nothingFound.installedResourcesFound = false;
-    const std::string atLimit = DataHomeForTempPathOf(kLongestPath);
-    const std::string overLimit = DataHomeForTempPathOf(kLongestPath + 1);
+    const std::string atLimit = HomeForTempPathOf("/velkora/score.vlk", kLongestPath);
+    const std::string overLimit = HomeForTempPathOf("/velkora/score.vlk", kLongestPath + 1);
 
     const std::vector<Case> cases = {
-        {"build tree", buildTree, "/src/build/", false, "resources/score.vlk", ""},
+        {"build tree", BuildTree(), "/src/build/", false, "resources/score.vlk", ""},
         {"resources beside the executable win over an install", portableInsideAnInstall, kExe,
          false, "resources/score.vlk", ""},
         {"no resources anywhere: beside the executable, as always", nothingFound, kExe, false,
@@ -144,21 +169,8 @@ TEST(GameFolders, EachStartChoosesItsGameFolderAndItsScoreFile) {
         const GameFolders folders = ChooseGameFolders(c.facts);
         EXPECT_EQ(folders.gameFolder, c.gameFolder);
         EXPECT_EQ(folders.installed, c.installed);
-        EXPECT_EQ(folders.score.Usable(), !c.scorePath.empty()) << folders.score.problem;
-        if (folders.score.Usable()) {
-            EXPECT_EQ(folders.score.path, c.scorePath);
-        } else {
-            EXPECT_NE(folders.score.problem.find(c.problemMentions), std::string::npos)
-                << folders.score.problem;
-        }
+        ExpectKeptAt(folders.score, c.scorePath, c.problemMentions);
     }
-}
-
-StartupFacts InstalledWithConfig(std::optional<std::string> xdgConfig,
-                                 std::optional<std::string> home) {
-    StartupFacts facts = Installed("/home/p/xdg-data", std::move(home));
-    facts.xdgConfigHome = std::move(xdgConfig);
-    return facts;
 }
 
 TEST(GameFolders, TheSettingsLiveBesideTheScoreOrInThePlayersConfigFolder) {
@@ -168,17 +180,11 @@ TEST(GameFolders, TheSettingsLiveBesideTheScoreOrInThePlayersConfigFolder) {
         std::string settingsPath;  // empty: no usable place
         std::string problemMentions;
     };
-    StartupFacts buildTree;
-    buildTree.executableFolder = "/src/build/";
-    buildTree.resourcesBesideExecutable = true;
-    buildTree.xdgConfigHome = "/home/p/cfg";
-    buildTree.home = "/home/p";
-    StartupFacts perUser = PerUserInstall(std::nullopt);
-    const std::string overLimit =
-        "/" + std::string(kLongestPath - TemporaryFilePattern("/velkora/settings.ini").size(), 'x');
+    const StartupFacts perUser = PerUserInstall(std::nullopt);
+    const std::string overLimit = HomeForTempPathOf("/velkora/settings.ini", kLongestPath + 1);
 
     const std::vector<Case> cases = {
-        {"build tree", buildTree, "resources/settings.ini", ""},
+        {"build tree", BuildTree(), "resources/settings.ini", ""},
         {"installed, XDG_CONFIG_HOME set", InstalledWithConfig("/home/p/cfg/", "/home/p"),
          "/home/p/cfg/velkora/settings.ini", ""},
         {"XDG_CONFIG_HOME unset", InstalledWithConfig(std::nullopt, "/home/p"),
@@ -198,14 +204,7 @@ TEST(GameFolders, TheSettingsLiveBesideTheScoreOrInThePlayersConfigFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const KeptFileLocation settings = ChooseGameFolders(c.facts).settings;
-        EXPECT_EQ(settings.Usable(), !c.settingsPath.empty()) << settings.problem;
-        if (settings.Usable()) {
-            EXPECT_EQ(settings.path, c.settingsPath);
-        } else {
-            EXPECT_NE(settings.problem.find(c.problemMentions), std::string::npos)
-                << settings.problem;
-        }
+        ExpectKeptAt(ChooseGameFolders(c.facts).settings, c.settingsPath, c.problemMentions);
     }
 }
 
@@ -229,6 +228,14 @@ protected:
     static ScoreLocation LocationIn(const std::string& dataHome) {
         return ChooseGameFolders(Installed(dataHome, "/home/p")).score;
     }
+    // Every folder named was made, and only its owner may enter it.
+    static void ExpectMadeForOwnerAlone(std::initializer_list<fs::path> folders) {
+        for (const fs::path& made : folders) {
+            struct stat info {};
+            ASSERT_EQ(stat(made.c_str(), &info), 0) << made;
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+        }
+    }
 
     ScoreLocation kept;
     fs::path root;
@@ -242,12 +249,7 @@ TEST_F(InstalledBestScoreTest, TheFirstBestMakesTheDataFolderForItsOwnerAlone) {
 
     EXPECT_TRUE(update.saved);
     EXPECT_EQ(fake::state().files[dataHome + "/velkora/score.vlk"], (Bytes{0x78, 0, 0, 0}));
-    for (const fs::path& made :
-         {root / "new", root / "new" / "share", root / "new/share/velkora"}) {
-        struct stat info {};
-        ASSERT_EQ(stat(made.c_str(), &info), 0) << made;
-        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
-    }
+    ExpectMadeForOwnerAlone({root / "new", root / "new" / "share", root / "new/share/velkora"});
     EXPECT_TRUE(fake::state().warnings.empty());
 }
 
@@ -300,12 +302,7 @@ TEST_F(InstalledBestScoreTest, TheFirstSaveOfTheSettingsMakesTheConfigFolderForI
     SetSettingsLocation(keptPath, "");
     EXPECT_EQ(location.path, configHome + "/velkora/settings.ini");
     EXPECT_EQ(fake::state().files.count(location.path), 1u);
-    for (const fs::path& made :
-         {root / "new", root / "new" / "config", root / "new/config/velkora"}) {
-        struct stat info {};
-        ASSERT_EQ(stat(made.c_str(), &info), 0) << made;
-        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
-    }
+    ExpectMadeForOwnerAlone({root / "new", root / "new" / "config", root / "new/config/velkora"});
 }
 
 }  // namespace

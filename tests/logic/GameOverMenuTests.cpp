@@ -26,42 +26,16 @@ protected:
         gameSettings = Settings{};
         WholeRun::TearDown();
     }
-    // The text lines drawn this frame, each with the rectangle it covers.
-    std::vector<fake::DrawCall> TextsDrawn() {
-        UpdateFrame();
-        DrawFrame();
-        std::vector<fake::DrawCall> texts = fake::DrawsOf("DrawTextEx");
-        fake::NextFrame();
-        return texts;
-    }
-    static const fake::DrawCall* Find(const std::vector<fake::DrawCall>& texts,
-                                      const std::string& text) {
-        for (const auto& call : texts) {
-            if (call.text == text) return &call;
-        }
-        return nullptr;
-    }
 };
 
 // Too early, the key does nothing; once restarting is allowed it leaves for the menu, with
 // the menu's music, and START GAME then begins a fresh run.
 TEST_F(GameOverMenu, TheMainMenuKeyLeavesOnlyOnceRestartingIsAllowed) {
-    constexpr int kNone = -1;
-    struct Case {
-        const char* name;
-        int key;
-        int padButton;
-    };
     fake::PlugGamepad(0);
-    for (const Case& c : {Case{"BACKSPACE", KEY_BACKSPACE, kNone},
-                          Case{"BACK", kNone, GAMEPAD_BUTTON_MIDDLE_LEFT}}) {
+    for (const KeyOrPadButton& c :
+         {ByKey("BACKSPACE", KEY_BACKSPACE), ByPad("BACK", GAMEPAD_BUTTON_MIDDLE_LEFT)}) {
         SCOPED_TRACE(c.name);
-        const auto press = [&] {
-            if (c.key != kNone) fake::Tap(c.key);
-            if (c.padButton != kNone) fake::HoldGamepadButton(0, c.padButton);
-            Frame();
-            if (c.padButton != kNone) fake::ReleaseGamepadButton(0, c.padButton);
-        };
+        const auto press = [&] { PressThrough(c, [this] { Frame(); }); };
         StartPlay();
         LoseLastLife();
         RunFor(1.3f);
@@ -72,10 +46,7 @@ TEST_F(GameOverMenu, TheMainMenuKeyLeavesOnlyOnceRestartingIsAllowed) {
         press();
         EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
         EXPECT_TRUE(Playing("resources/wave.ogg"));
-        fake::MoveMouse(Vector2{640, 450});
-        Frame();
-        fake::TapButton(MOUSE_BUTTON_LEFT);
-        Frame();
+        ClickStartGame();
         ASSERT_EQ(currentScene, &Scene());
         EXPECT_NE(Current<PrePlayState>(), nullptr);
         EXPECT_EQ(Session().score, 0);
@@ -138,7 +109,7 @@ TEST_F(GameOverMenu, TheHintsStandApartAndNameThePlayersKeys) {
     const char* lines[] = {"Press ENTER to Restart", "R: WATCH REPLAY", "BACKSPACE: MAIN MENU"};
     float above = 0.0f;
     for (const char* line : lines) {
-        const fake::DrawCall* drawn = Find(texts, line);
+        const fake::DrawCall* drawn = FindText(texts, line);
         ASSERT_NE(drawn, nullptr) << line;
         const Vector2 size = MeasureTextEx(defaultData.font, line, drawn->size, 0.0f);
         EXPECT_GE(drawn->position.y, above) << line << " overlaps the line above";
@@ -146,14 +117,12 @@ TEST_F(GameOverMenu, TheHintsStandApartAndNameThePlayersKeys) {
     }
 
     Rebind(gameSettings.bindings, Action::MainMenu, Key(KEY_Q));
-    EXPECT_NE(Find(TextsDrawn(), "Q: MAIN MENU"), nullptr);
+    EXPECT_NE(FindText(TextsDrawn(), "Q: MAIN MENU"), nullptr);
     fake::PlugGamepad(0);
-    fake::HoldGamepadButton(0, GAMEPAD_BUTTON_LEFT_FACE_UP);
-    Frame();
-    fake::ReleaseGamepadButton(0, GAMEPAD_BUTTON_LEFT_FACE_UP);
+    PressThrough(ByPad("up", GAMEPAD_BUTTON_LEFT_FACE_UP), [this] { Frame(); });
     texts = TextsDrawn();
-    EXPECT_NE(Find(texts, "BACK: MAIN MENU"), nullptr);
-    EXPECT_NE(Find(texts, "Y: WATCH REPLAY"), nullptr);
+    EXPECT_NE(FindText(texts, "BACK: MAIN MENU"), nullptr);
+    EXPECT_NE(FindText(texts, "Y: WATCH REPLAY"), nullptr);
 }
 
 }  // namespace

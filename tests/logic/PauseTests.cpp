@@ -110,14 +110,6 @@ protected:
         if (Scene().OptionsOpen()) return "options";
         return Scene().IsPaused() ? "paused" : "playing";
     }
-    std::vector<std::string> TextsDrawn() {
-        UpdateFrame();
-        DrawFrame();
-        std::vector<std::string> texts;
-        for (const auto& call : fake::DrawsOf("DrawTextEx")) texts.push_back(call.text);
-        fake::NextFrame();
-        return texts;
-    }
     bool PauseShown() { return Scene().FindUIElement<UIElement>(kPauseLabelKey)->visible; }
     int PlayedLastFrame() const {
         int count = 0;
@@ -364,21 +356,21 @@ INSTANTIATE_TEST_SUITE_P(ByMouseKeyboardAndGamepad, PauseMenuEntry,
 // P, Start, BACKSPACE and B resume. Over the options screen P and Start do nothing, and
 // BACKSPACE and B close the screen first, leaving play paused.
 TEST_F(Pause, TheWaysBackToPlayAndTheOptionsScreenBeforeThem) {
-    constexpr int kNone = -1;
     struct Case {
-        const char* name;
-        int key;
-        int padButton;
+        KeyOrPadButton input;
         const char* overOptions;  // where the press leaves the player with the options open
     };
     fake::PlugGamepad(0);
     StartPlay();
     for (const Case& c :
-         {Case{"P", KEY_P, kNone, "options"}, Case{"BACKSPACE", KEY_BACKSPACE, kNone, "paused"},
-          Case{"Start", kNone, GAMEPAD_BUTTON_MIDDLE_RIGHT, "options"},
-          Case{"B", kNone, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, "paused"}}) {
-        SCOPED_TRACE(c.name);
-        const auto press = [&] { c.key != kNone ? Press(c.key) : TapPad(c.padButton); };
+         {Case{ByKey("P", KEY_P), "options"}, Case{ByKey("BACKSPACE", KEY_BACKSPACE), "paused"},
+          Case{ByPad("Start", GAMEPAD_BUTTON_MIDDLE_RIGHT), "options"},
+          Case{ByPad("B", GAMEPAD_BUTTON_RIGHT_FACE_RIGHT), "paused"}}) {
+        SCOPED_TRACE(c.input.name);
+        const auto press = [&] {
+            PressThrough(c.input, [this] { Frame(); });
+            Frame();
+        };
         Press(KEY_P);
         Press(KEY_DOWN);
         Press(KEY_DOWN);
@@ -422,10 +414,7 @@ TEST_F(Pause, MainMenuKeepsTheRunAndStartGameBeginsAFreshOne) {
     RunFor(0.5f);
     EXPECT_EQ(currentScene, FindScene("MainMenuScene")) << "the menu took no click of the pause";
 
-    fake::MoveMouse(Vector2{640, 450});
-    Frame();
-    fake::TapButton(MOUSE_BUTTON_LEFT);
-    Frame();
+    ClickStartGame();
     ASSERT_EQ(currentScene, &Scene());
     EXPECT_NE(Current<PrePlayState>(), nullptr);
     EXPECT_FALSE(Scene().IsPaused());
@@ -441,16 +430,13 @@ TEST_F(Pause, MainMenuKeepsTheRunAndStartGameBeginsAFreshOne) {
 // The hint under "PAUSED" names the pause keys the player bound; the menu's entries are
 // drawn over the veil while paused, and only then.
 TEST_F(Pause, ThePauseHintNamesThePlayersOwnKeysOverTheMenu) {
-    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    };
     StartPlay();
-    EXPECT_FALSE(has(TextsDrawn(), "MAIN MENU"));
+    EXPECT_EQ(FindText(TextsDrawn(), "MAIN MENU"), nullptr);
     Tap(KEY_P);
-    std::vector<std::string> texts = TextsDrawn();
-    EXPECT_TRUE(has(texts, "P or START: resume    ESC: quit"));
+    const std::vector<fake::DrawCall> texts = TextsDrawn();
+    EXPECT_NE(FindText(texts, "P or START: resume    ESC: quit"), nullptr);
     for (const char* entry : {"RESUME", "OPTIONS", "MAIN MENU", "QUIT GAME"}) {
-        EXPECT_TRUE(has(texts, entry)) << entry;
+        EXPECT_NE(FindText(texts, entry), nullptr) << entry;
     }
     Tap(KEY_P);
 
@@ -461,7 +447,7 @@ TEST_F(Pause, ThePauseHintNamesThePlayersOwnKeysOverTheMenu) {
     Frame();
     fake::state().windowFocused = true;
     ASSERT_TRUE(Scene().IsPaused());
-    EXPECT_TRUE(has(TextsDrawn(), "O or Y: resume    ESC: quit"));
+    EXPECT_NE(FindText(TextsDrawn(), "O or Y: resume    ESC: quit"), nullptr);
     gameSettings = Settings{};
 }
 

@@ -53,12 +53,16 @@ protected:
     }
     static bool Playing(const char* music) { return fake::state().playingMusic.count(music) > 0; }
 
-    // "START GAME", then frames until the last intro message hands over the controls.
-    void StartIntro() {
+    // The main menu's START GAME: the pointer onto it for a frame, then a click.
+    void ClickStartGame() {
         fake::MoveMouse(Vector2{640, 450});
         Frame();
         fake::TapButton(MOUSE_BUTTON_LEFT);
         Frame();
+    }
+    // "START GAME", then frames until the last intro message hands over the controls.
+    void StartIntro() {
+        ClickStartGame();
         ASSERT_EQ(currentScene, &Scene());
         for (int i = 0; i < 20 * 60 && !Scene().readyToStart; ++i) Frame();
         ASSERT_TRUE(Scene().readyToStart);
