@@ -417,7 +417,7 @@ void GameplayScene::OnPlayerHit() {
     if (MainPlayState* play = CurrentMainPlay()) play->OnPlayerHit();
 }
 
-void GameplayScene::OnRunEnded(const RunResult& result) {
+void GameplayScene::OnRunEnded(const RunResult& result, bool newBestSaved) {
     if (replay) {
         replay->NoteRunEnded(TakeFingerprint(replay->FramesPlayed()));
         return;
@@ -429,12 +429,14 @@ void GameplayScene::OnRunEnded(const RunResult& result) {
         return;
     }
     SaveLastRun(*lastRun);
+    // Only beside a best score that is really kept: a best run never claims more.
+    if (newBestSaved) SaveBestRun(*lastRun);
 }
 
 void GameplayScene::KeepRunBeingLeft() {
     if (replay || !CurrentMainPlay()) return;
     const BestScoreUpdate best = UpdateBestScore(stateMachine->gameplaySession->score);
-    OnRunEnded(RunResult{best.best, best.isNewHighScore});
+    OnRunEnded(RunResult{best.best, best.isNewHighScore}, best.saved);
 }
 
 void GameplayScene::LeaveForMainMenu() {

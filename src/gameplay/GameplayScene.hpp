@@ -79,8 +79,9 @@ public:
     // ---- Every run is recorded from its build to its game over, and can be watched again ----
 
     // The game-over state reports the end of a run and what its screen shows: a live run's
-    // record is finished and saved; a replayed run is compared with the record it replays.
-    void OnRunEnded(const RunResult& result);
+    // record is finished and saved, and kept as the best run too when its new best score
+    // was saved (`newBestSaved`); a replayed run is compared with the record it replays.
+    void OnRunEnded(const RunResult& result, bool newBestSaved);
     // The last run lost, watched again from the next frame on. False when there is none.
     bool WatchLastRun();
     // Any recorded run (a dropped replay file), watched from the next frame on; it becomes
