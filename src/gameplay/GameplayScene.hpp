@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ public:
 private:
     void ClearRun();
     void BuildRun();
+    std::uint32_t NextRunSeed();
     void BeginRecording();
     void NoteRunFrame();
     void CreateMissileManager();
@@ -150,6 +152,10 @@ private:
 
     bool paused = false;
     bool resumedThisFrame = false;
+    // Where the player's runs take their seeds and a restart scatters its clouds from. A
+    // replay reseeds raylib's generator, which keeps its state to itself, so a replay
+    // watched anywhere (behind the menu too) would otherwise decide the player's next run.
+    std::minstd_rand runSeeds;
     RunRecorder recorder;
     std::unique_ptr<RunRecord> lastRun;  // the last run that reached its game over
     std::unique_ptr<RunReplay> replay;   // the run being watched; none while playing
