@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
 
 #include "input/PlayerInput.hpp"
@@ -15,6 +16,13 @@ constexpr float kLogoHeight = 200.0f;
 constexpr float kLogoBobHeight = 20.0f;
 constexpr float kLogoBobSeconds = 2.0f;
 constexpr int kBurstParticles = 10;
+
+std::minstd_rand menuOwnNumbers;
+
+int MenuOwnRandomValue(int min, int max) {
+    return std::uniform_int_distribution<int>(std::min(min, max),
+                                              std::max(min, max))(menuOwnNumbers);
+}
 
 }  // namespace
 
@@ -94,6 +102,10 @@ void MainMenuScene::OpenOptions() {
     }
     options->Open();
     optionsOpenedThisFrame = true;
+}
+
+void MainMenuScene::KeepOffSharedRandomNumbers(bool keepOff) {
+    cursorEmitter->drawRandomValue = keepOff ? MenuOwnRandomValue : GetRandomValue;
 }
 
 void MainMenuScene::OnMouseClick(Vector2 position) {

@@ -34,6 +34,10 @@ public:
     void DrawUI() override;
 
     void OpenOptions();
+    // While a run is replayed behind the menu, the glow draws its angles from a generator
+    // of the menu's own: a draw from raylib's between two of the run's frames would send the
+    // run another way. (A click, which would leave a burst, ends the replay first.)
+    void KeepOffSharedRandomNumbers(bool keepOff);
     bool OptionsOpen() const { return options && options->IsOpen(); }
     bool TakingEveryKey() const override { return options && options->TakingBinding(); }
 
