@@ -126,15 +126,15 @@ void PlayFromTheBeginning() {
     attract.restLeft = 0.0f;
 }
 
-void KeepTheMenuOffSharedRandomNumbers(bool keepOff) {
+void TellTheMenuARunIsShown(bool shown) {
     if (auto* menu = dynamic_cast<MainMenuScene*>(FindScene("MainMenuScene"))) {
-        menu->KeepOffSharedRandomNumbers(keepOff);
+        menu->SetRunShownBehind(shown);
     }
 }
 
 void StartAttractMode(RunToShow shown) {
     attract.menuWorld = CaptureMenuWorld();
-    KeepTheMenuOffSharedRandomNumbers(true);
+    TellTheMenuARunIsShown(true);
     // Its fighter takes the camera: the view follows the shown run.
     attract.scene = std::make_unique<GameplayScene>(defaultData, gameplayResource,
                                                     cameraObject.get(), cloudGenerator.get());
@@ -152,7 +152,7 @@ void StopAttractMode() {
     attract.scene.reset();
     RestoreMenuWorld(attract.menuWorld);
     RestorePlayersVolumes();
-    KeepTheMenuOffSharedRandomNumbers(false);
+    TellTheMenuARunIsShown(false);
     attract.record.reset();
     attract.caption.reset();
 }

@@ -104,8 +104,10 @@ void MainMenuScene::OpenOptions() {
     optionsOpenedThisFrame = true;
 }
 
-void MainMenuScene::KeepOffSharedRandomNumbers(bool keepOff) {
-    cursorEmitter->drawRandomValue = keepOff ? MenuOwnRandomValue : GetRandomValue;
+void MainMenuScene::SetRunShownBehind(bool shown) {
+    carryGlowOnce = runShownBehind && !shown;
+    runShownBehind = shown;
+    cursorEmitter->drawRandomValue = shown ? MenuOwnRandomValue : GetRandomValue;
 }
 
 void MainMenuScene::OnMouseClick(Vector2 position) {
@@ -147,7 +149,11 @@ void MainMenuScene::UpdateUnderOptions() {
 }
 
 void MainMenuScene::UpdatePointerEffects(bool leaveBurst) {
+    if (runShownBehind || carryGlowOnce) CarryGlowWithTheView();
+    carryGlowOnce = false;
     const Vector2 world = GetScreenToWorld2D(playerInput.pointer, cameraObject->camera);
+    lastPointer = playerInput.pointer;
+    lastPointerInWorld = world;
     if (leaveBurst) {
         clickBursts.push_back(
             std::make_unique<Particle_PulseOnce>(world, burstParticle, kBurstParticles, nullptr));
@@ -156,6 +162,17 @@ void MainMenuScene::UpdatePointerEffects(bool leaveBurst) {
     cursorEmitter->transform.translation = Vector3{world.x, world.y, 0.0f};
     cursorEmitter->Update();
     RemoveFinishedBursts();
+}
+
+// The glow's particles live in the world: moved by as much as the view moved since the
+// last frame, they keep their place on the screen.
+void MainMenuScene::CarryGlowWithTheView() {
+    const Vector2 nowInWorld = GetScreenToWorld2D(lastPointer, cameraObject->camera);
+    const Vector2 shift{nowInWorld.x - lastPointerInWorld.x, nowInWorld.y - lastPointerInWorld.y};
+    for (auto& particle : cursorEmitter->particles) {
+        particle->position.x += shift.x;
+        particle->position.y += shift.y;
+    }
 }
 
 void MainMenuScene::RemoveFinishedBursts() {

@@ -190,6 +190,29 @@ TEST_F(AttractMode, StartsAfterTwentyIdleSecondsWithTheBestRunBehindTheMenu) {
     }
 }
 
+// The glow stays under the resting pointer while the view races after the shown fighter.
+TEST_F(AttractMode, TheCursorGlowStaysUnderThePointer) {
+    PlayARunAndGoToTheMenu(250);
+    IdleUntilAttractMode();
+    RunFor(4.0f);
+    UpdateFrame();
+    DrawFrame();
+    const std::vector<fake::DrawCall> views = fake::DrawsOf("BeginMode2D");
+    ASSERT_FALSE(views.empty());
+    float farthest = 0.0f;
+    int glowParticles = 0;
+    for (const fake::DrawCall& circle : fake::DrawsOf("DrawCircleV")) {
+        if (circle.color.r != 255 || circle.color.g != 253 || circle.color.b != 207) continue;
+        const Vector2 onScreen = GetWorldToScreen2D(circle.position, views.front().camera);
+        farthest = std::max(
+            farthest, std::hypot(onScreen.x - kRestingPointer.x, onScreen.y - kRestingPointer.y));
+        ++glowParticles;
+    }
+    fake::NextFrame();
+    EXPECT_GT(glowParticles, 0);
+    EXPECT_LT(farthest, 12.0f) << "pixels from the pointer";
+}
+
 // The player's own runs are untouched: R at the next game over still watches their last run.
 TEST_F(AttractMode, ThePlayersLastRunAndDifficultyAreNotTheShownRuns) {
     PlayARunAndGoToTheMenu(250);
