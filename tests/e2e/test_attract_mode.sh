@@ -30,6 +30,13 @@ centre_change() {
 # The centre no longer looks as on the plain menu: the fighter, and the sky racing past it.
 centre_unlike_plain_menu() { above "$(centre_change "$plain_menu" "$1")" 0.08; }
 centre_moved_since() { above "$(centre_change "$2" "$1")" 0.05; }
+# Idleness is counted on the game's own clock, whatever the build: unlike game_sleep, not
+# stretched for the sanitizers.
+idle_for() {
+  read_frame_meter
+  local deadline=$((e2e_game_ms + $1 * 1000))
+  while before "$deadline"; do sleep 0.05; done
+}
 
 start_and_begin_play
 score_a_dodge_then_lose
@@ -45,7 +52,7 @@ key_up BackSpace
 # The pointer away from the buttons, the caption and the centre, and then left alone.
 move_to 1180 690
 
-game_sleep 12
+idle_for 12
 plain_menu=$(screenshot plain_menu)
 plain_menu_shows "$plain_menu" || fail "the menu left alone for 12 s is not the plain menu"
 keep_shot "$plain_menu" attract_plain_menu
