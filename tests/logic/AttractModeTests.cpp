@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +159,14 @@ protected:
             return text.rfind("BEST RUN: ", 0) == 0 || text.rfind("LAST RUN: ", 0) == 0;
         });
     }
+    // The volumes the sounds were set to in the last frame.
+    std::set<float> SoundVolumesLastFrame() const {
+        std::set<float> volumes;
+        for (const fake::AudioCall& call : frameAudio) {
+            if (call.function == "SetSoundVolume") volumes.insert(call.value);
+        }
+        return volumes;
+    }
     static int Warnings(const std::string& part) {
         const auto& warnings = fake::state().warnings;
         return static_cast<int>(std::count_if(
@@ -214,15 +223,19 @@ TEST_F(AttractMode, TheCursorGlowStaysUnderThePointer) {
 }
 
 // The player's own runs are untouched: R at the next game over still watches their last run.
+// The shown run's sounds play lower than the player set them, and get the player's volume
+// back when it stops.
 TEST_F(AttractMode, ThePlayersLastRunAndDifficultyAreNotTheShownRuns) {
     PlayARunAndGoToTheMenu(250);
     PlayARunAndGoToTheMenu(40);
     const RunRecord lastRun = *Scene().LastRun();
     Scene().targetsDestroyed = 3;
     IdleUntilAttractMode();
+    EXPECT_EQ(SoundVolumesLastFrame(), std::set<float>{0.4f}) << "the shown run's sounds, lowered";
     RunFor(5.0f);
     fake::Tap(KEY_LEFT_SHIFT);
     Frame();
+    EXPECT_EQ(SoundVolumesLastFrame(), std::set<float>{1.0f}) << "the player's own volume";
     EXPECT_EQ(Scene().LastRun()->start.seed, lastRun.start.seed);
     EXPECT_EQ(Scene().LastRun()->frames.size(), lastRun.frames.size());
     EXPECT_EQ(Scene().targetsDestroyed, 3);
