@@ -159,6 +159,14 @@ protected:
             return text.rfind("BEST RUN: ", 0) == 0 || text.rfind("LAST RUN: ", 0) == 0;
         });
     }
+    std::set<float> MusicVolumesLastFrame(const std::string& music) const {
+        std::set<float> volumes;
+        for (const fake::AudioCall& call : frameAudio) {
+            if (call.function == "SetMusicVolume" && call.asset == music)
+                volumes.insert(call.value);
+        }
+        return volumes;
+    }
     // The volumes the sounds were set to in the last frame.
     std::set<float> SoundVolumesLastFrame() const {
         std::set<float> volumes;
@@ -193,10 +201,6 @@ TEST_F(AttractMode, StartsAfterTwentyIdleSecondsWithTheBestRunBehindTheMenu) {
     EXPECT_GT(std::hypot(viewNow.x - viewBefore.x, viewNow.y - viewBefore.y), 1.0f)
         << "the view follows the shown run's fighter";
     EXPECT_EQ(currentScene, Menu()) << "the menu stays the scene that hears the player";
-    // The run's sounds under the menu's music: the effects lowered, the menu's music not.
-    for (const fake::AudioCall& call : fake::AudioOf("SetMusicVolume")) {
-        EXPECT_NE(call.asset, kMenuMusic);
-    }
 }
 
 // The glow stays under the resting pointer while the view races after the shown fighter.
@@ -232,6 +236,8 @@ TEST_F(AttractMode, ThePlayersLastRunAndDifficultyAreNotTheShownRuns) {
     Scene().targetsDestroyed = 3;
     IdleUntilAttractMode();
     EXPECT_EQ(SoundVolumesLastFrame(), std::set<float>{0.4f}) << "the shown run's sounds, lowered";
+    EXPECT_EQ(MusicVolumesLastFrame(kCombatMusic), std::set<float>{0.4f});
+    EXPECT_TRUE(MusicVolumesLastFrame(kMenuMusic).empty()) << "the menu's music keeps its level";
     RunFor(5.0f);
     fake::Tap(KEY_LEFT_SHIFT);
     Frame();
