@@ -42,7 +42,10 @@ struct RunToShow {
 struct MenuWorld {
     RunStart cloudsAndCamera;
     Transform cameraTransform{};
-    const Vector3* followTarget = nullptr;  // the player's own fighter
+    // The player's own fighter, which the camera follows again afterwards. Not owned: the
+    // play scene rebuilds that fighter only when a run starts, and a run starting (or the
+    // game shutting down) stops attract mode first.
+    const Vector3* followTarget = nullptr;
 };
 
 struct Attract {
