@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/AttractMode.hpp"
 #include "app/Presentation.hpp"
 #include "assets/Assets.hpp"
 #include "assets/Palette.hpp"
@@ -225,6 +226,26 @@ bool UpdatePauseAndCheckStill() {
     return currentScene->StandsStill();
 }
 
+// The scenes' part of the frame: the pause first, then a replay's recorded frames, attract
+// mode's, or the world's own step.
+void UpdateScenes() {
+    PlayDroppedReplay();
+    if (UpdatePauseAndCheckStill()) return;
+    if (GameplayScene* gameplay = ReplayingScene()) {
+        // A recorded frame never moves the pointer.
+        PlayReplayFrames(*gameplay, [] {
+            mouseDelta = Vector2{0.0f, 0.0f};
+            StepWorld();
+        });
+        return;
+    }
+    if (AttractModeRunning()) {
+        StepAttractMode();
+        return;
+    }
+    StepWorld();
+}
+
 }  // namespace
 
 void KeepRunBeingLeft() {
@@ -269,20 +290,14 @@ void UpdateFrame() {
     // What the player asks for is read once, before anything updates.
     playerInput = inputReader.Read(gameSettings.bindings);
     mouseDelta = playerInput.pointerDelta;
+    // Before anything hears the input: the frame then goes on as if attract mode had never
+    // run, and a click on a button presses it.
+    StopAttractModeOnInput();
     HandleWindowAndSoundKeys();
     RememberWindow();
     if (IsMusicValid(menuMusic)) UpdateMusicStream(menuMusic);
-    PlayDroppedReplay();
-    if (UpdatePauseAndCheckStill()) return;
-    if (GameplayScene* gameplay = ReplayingScene()) {
-        // A recorded frame never moves the pointer.
-        PlayReplayFrames(*gameplay, [] {
-            mouseDelta = Vector2{0.0f, 0.0f};
-            StepWorld();
-        });
-        return;
-    }
-    StepWorld();
+    UpdateScenes();
+    UpdateAttractIdleClock();
 }
 
 void DrawFrame() {
@@ -292,10 +307,12 @@ void DrawFrame() {
     // The shake as the player wants to see it; the camera the world moves by is untouched.
     const Vector3 followed = cameraObject->transform.translation;
     BeginMode2D(CameraAsShown(cameraObject->camera, Vector2{followed.x, followed.y}));
+    DrawAttractWorld();
     if (currentScene) currentScene->DrawWorld();
     // Clouds drift over the planes and missiles but never over the interface.
     if (cloudGenerator) cloudGenerator->Draw();
     EndMode2D();
+    DrawAttractCaption();
     if (currentScene) currentScene->DrawUI();
     soundNote.Draw();
     replayNote.Draw();
@@ -304,6 +321,8 @@ void DrawFrame() {
 }
 
 void ReleaseGame() {
+    // The shown run's scene uses the camera, the clouds and the assets released below.
+    EndAttractMode();
     if (currentScene) currentScene->OnSceneExit(nullptr);
     // Nothing may reach a scene through this pointer while the scenes are deleted.
     currentScene = nullptr;

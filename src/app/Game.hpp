@@ -20,7 +20,8 @@ extern Vector2 mouseDelta;
 // and the three scenes, and enters the main menu.
 void InitGame();
 // Clouds, then the current scene's click, mouse move and update, then the camera; while a
-// run is replayed, the world steps through its recorded frames instead.
+// run is replayed, the world steps through its recorded frames instead, and while the main
+// menu is left alone attract mode plays a run behind it (AttractMode.hpp).
 void UpdateFrame();
 // Composes the frame in the render texture and presents it through the retro shader.
 // Must run between BeginDrawing and EndDrawing.

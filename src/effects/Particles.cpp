@@ -59,8 +59,8 @@ bool ParticleEmitter::IsFinished() const {
 // The two angles are drawn independently, so velocities fill a square-ish spread up to
 // `speed` on each axis rather than a circle.
 void ParticleEmitter::Launch(Particle& newborn) const {
-    const float a = static_cast<float>(GetRandomValue(0, 360)) * DEG2RAD;
-    const float b = static_cast<float>(GetRandomValue(0, 360)) * DEG2RAD;
+    const float a = static_cast<float>(drawRandomValue(0, 360)) * DEG2RAD;
+    const float b = static_cast<float>(drawRandomValue(0, 360)) * DEG2RAD;
     newborn.position = Vector2{transform.translation.x, transform.translation.y};
     newborn.velocity = Vector2{std::cos(a) * speed, std::sin(b) * speed};
     newborn.scale = 1.0f;

@@ -69,6 +69,9 @@ public:
     float duration = -1.0f;  // emission stops by itself after this long; not positive: never
     float finishDelay = 3.0f;
     float speed = 500.0f;  // of each new particle, in world units per second
+    // Where the launch angles come from: raylib's generator, unless an emitter that must
+    // keep off it (one updated between a replayed run's frames) is given another.
+    int (*drawRandomValue)(int min, int max) = GetRandomValue;
     bool emitting = true;
     bool useDefaultBehavior = true;
     // Replaces the built-in motion when useDefaultBehavior is false; it must age the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
 
 #include "assets/Palette.hpp"
@@ -15,6 +16,13 @@ constexpr float kLogoHeight = 200.0f;
 constexpr float kLogoBobHeight = 20.0f;
 constexpr float kLogoBobSeconds = 2.0f;
 constexpr int kBurstParticles = 10;
+
+std::minstd_rand menuOwnNumbers;
+
+int MenuOwnRandomValue(int min, int max) {
+    return std::uniform_int_distribution<int>(std::min(min, max),
+                                              std::max(min, max))(menuOwnNumbers);
+}
 
 }  // namespace
 
@@ -96,6 +104,12 @@ void MainMenuScene::OpenOptions() {
     optionsOpenedThisFrame = true;
 }
 
+void MainMenuScene::SetRunShownBehind(bool shown) {
+    carryGlowOnce = runShownBehind && !shown;
+    runShownBehind = shown;
+    cursorEmitter->drawRandomValue = shown ? MenuOwnRandomValue : GetRandomValue;
+}
+
 void MainMenuScene::OnMouseClick(Vector2 position) {
     if (OptionsOpen()) return;
     Scene::OnMouseClick(position);
@@ -135,7 +149,11 @@ void MainMenuScene::UpdateUnderOptions() {
 }
 
 void MainMenuScene::UpdatePointerEffects(bool leaveBurst) {
+    if (runShownBehind || carryGlowOnce) CarryGlowWithTheView();
+    carryGlowOnce = false;
     const Vector2 world = GetScreenToWorld2D(playerInput.pointer, cameraObject->camera);
+    lastPointer = playerInput.pointer;
+    lastPointerInWorld = world;
     if (leaveBurst) {
         clickBursts.push_back(
             std::make_unique<Particle_PulseOnce>(world, burstParticle, kBurstParticles, nullptr));
@@ -144,6 +162,17 @@ void MainMenuScene::UpdatePointerEffects(bool leaveBurst) {
     cursorEmitter->transform.translation = Vector3{world.x, world.y, 0.0f};
     cursorEmitter->Update();
     RemoveFinishedBursts();
+}
+
+// The glow's particles live in the world: moved by as much as the view moved since the
+// last frame, they keep their place on the screen.
+void MainMenuScene::CarryGlowWithTheView() {
+    const Vector2 nowInWorld = GetScreenToWorld2D(lastPointer, cameraObject->camera);
+    const Vector2 shift{nowInWorld.x - lastPointerInWorld.x, nowInWorld.y - lastPointerInWorld.y};
+    for (auto& particle : cursorEmitter->particles) {
+        particle->position.x += shift.x;
+        particle->position.y += shift.y;
+    }
 }
 
 void MainMenuScene::RemoveFinishedBursts() {

@@ -34,6 +34,12 @@ public:
     void DrawUI() override;
 
     void OpenOptions();
+    // A run is replayed behind the menu, or no longer. Meanwhile the glow draws its angles
+    // from a generator of the menu's own, as a draw from raylib's between two of the run's
+    // frames would send the run another way (a click, which would leave a burst, ends the
+    // replay first); and the glow moves with the screen as the view follows the run, so
+    // it stays under the pointer rather than trailing across the sky.
+    void SetRunShownBehind(bool shown);
     bool OptionsOpen() const { return options && options->IsOpen(); }
     bool TakingEveryKey() const override { return options && options->TakingBinding(); }
 
@@ -59,8 +65,15 @@ private:
     void UpdateMenu();
     void UpdateUnderOptions();
     void UpdatePointerEffects(bool leaveBurst);
+    void CarryGlowWithTheView();
     void RemoveFinishedBursts();
 
     // The click that opened the options screen is the menu's; the screen hears the next one.
     bool optionsOpenedThisFrame = false;
+    bool runShownBehind = false;
+    // The update after a shown run stops still carries the glow: the view jumps back.
+    bool carryGlowOnce = false;
+    // Where the pointer was last frame, on the screen and in the world as the view was then.
+    Vector2 lastPointer{0.0f, 0.0f};
+    Vector2 lastPointerInWorld{0.0f, 0.0f};
 };

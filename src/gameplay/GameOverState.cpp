@@ -42,7 +42,7 @@ void GameOverState::OnEnter() {
     const int score = replayed ? replayed->end.score : stateMachine->gameplaySession->score;
     const BestScoreUpdate best = CompareBestScore();
     isNewHighScore = best.isNewHighScore;
-    scene->OnRunEnded(RunResult{best.best, best.isNewHighScore});
+    scene->OnRunEnded(RunResult{best.best, best.isNewHighScore}, best.isNewHighScore && best.saved);
     StopFighterAndLaunches();
     const bool bestKept = !best.isNewHighScore || best.saved;
     AddGameOverScreen(*scene, scene->defaultData->font, best.best, bestKept);

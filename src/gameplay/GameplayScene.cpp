@@ -32,6 +32,7 @@ constexpr float kNormalZoom = 0.5f;
 constexpr float kTargetShipZoom = 0.25f;  // zoomed out while a target ship is on the field
 constexpr float kTargetDestroyedShake = 80.0f;
 constexpr int kTargetShipPoints = 500;
+constexpr int kLargestSeed = 0x3FFFFFFF;
 
 // Whatever step the world takes, the run's record can keep it.
 static_assert(kLongestFrameStep <= kLongestRecordedFrameTime);
@@ -84,6 +85,8 @@ GameplayScene::GameplayScene(DefaultData& data, GameplayResource& resource,
       cloudGenerator(cloudGenerator),
       exits(std::move(exits)) {
     clearColor = kSkyColor;
+    // raylib seeds its generator from the clock at start-up; the runs' seeds follow from it.
+    runSeeds.seed(static_cast<std::minstd_rand::result_type>(GetRandomValue(1, kLargestSeed)));
     CreatePlayerFighter();
     stateMachine = std::make_unique<GameplayStateMachine>(resource, this);
     CreatePauseMenu();
@@ -147,12 +150,14 @@ void GameplayScene::BuildRun() {
     stateMachine->ChangeState(std::make_unique<PrePlayState>(this, stateMachine.get()));
 }
 
-// Every run draws its random numbers from a seed of its own, taken from the numbers the
-// game has drawn so far (raylib seeds those from the clock at start-up). Kept well inside
-// the range raylib draws from without overflow.
+// Kept well inside the range raylib draws from without overflow.
+std::uint32_t GameplayScene::NextRunSeed() {
+    return static_cast<std::uint32_t>(runSeeds()) & static_cast<std::uint32_t>(kLargestSeed);
+}
+
+// Every run draws its random numbers from a seed of its own.
 void GameplayScene::BeginRecording() {
-    constexpr int kLargestSeed = 0x3FFFFFFF;
-    const auto seed = static_cast<std::uint32_t>(GetRandomValue(0, kLargestSeed));
+    const std::uint32_t seed = NextRunSeed();
     RunStart start = CaptureRunStart(cloudGenerator, cameraObject);
     start.seed = seed;
     start.targetsDestroyed = targetsDestroyed;
@@ -220,6 +225,7 @@ void GameplayScene::CreateHud() {
 
 void GameplayScene::Reset() {
     ClearRun();
+    SetRandomSeed(NextRunSeed());
     if (cloudGenerator) cloudGenerator->ScatterClouds();
     // A run that ended with a target ship on the field must not start the next one zoomed
     // out with nothing in sight. The shake carries over.
@@ -436,7 +442,7 @@ void GameplayScene::OnPlayerHit() {
     if (MainPlayState* play = CurrentMainPlay()) play->OnPlayerHit();
 }
 
-void GameplayScene::OnRunEnded(const RunResult& result) {
+void GameplayScene::OnRunEnded(const RunResult& result, bool newBestSaved) {
     if (replay) {
         replay->NoteRunEnded(TakeFingerprint(replay->FramesPlayed()));
         return;
@@ -448,12 +454,14 @@ void GameplayScene::OnRunEnded(const RunResult& result) {
         return;
     }
     SaveLastRun(*lastRun);
+    // Only beside a best score that is really kept: a best run never claims more.
+    if (newBestSaved) SaveBestRun(*lastRun);
 }
 
 void GameplayScene::KeepRunBeingLeft() {
     if (replay || !CurrentMainPlay()) return;
     const BestScoreUpdate best = UpdateBestScore(stateMachine->gameplaySession->score);
-    OnRunEnded(RunResult{best.best, best.isNewHighScore});
+    OnRunEnded(RunResult{best.best, best.isNewHighScore}, best.saved);
 }
 
 void GameplayScene::LeaveForMainMenu() {

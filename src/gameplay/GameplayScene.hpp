@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,9 @@ public:
     // ---- Every run is recorded from its build to its game over, and can be watched again ----
 
     // The game-over state reports the end of a run and what its screen shows: a live run's
-    // record is finished and saved; a replayed run is compared with the record it replays.
-    void OnRunEnded(const RunResult& result);
+    // record is finished and saved, and kept as the best run too when its new best score
+    // was saved (`newBestSaved`); a replayed run is compared with the record it replays.
+    void OnRunEnded(const RunResult& result, bool newBestSaved);
     // The last run lost, watched again from the next frame on. False when there is none.
     bool WatchLastRun();
     // Any recorded run (a dropped replay file), watched from the next frame on; it becomes
@@ -125,6 +127,7 @@ public:
 private:
     void ClearRun();
     void BuildRun();
+    std::uint32_t NextRunSeed();
     void BeginRecording();
     void NoteRunFrame();
     std::vector<ClickablePrompt> PromptsToClick() const;
@@ -151,6 +154,10 @@ private:
 
     bool paused = false;
     bool resumedThisFrame = false;
+    // Where the player's runs take their seeds and a restart scatters its clouds from. A
+    // replay reseeds raylib's generator, which keeps its state to itself, so a replay
+    // watched anywhere (behind the menu too) would otherwise decide the player's next run.
+    std::minstd_rand runSeeds;
     RunRecorder recorder;
     std::unique_ptr<RunRecord> lastRun;  // the last run that reached its game over
     std::unique_ptr<RunReplay> replay;   // the run being watched; none while playing

@@ -255,6 +255,42 @@ bool GamepadTouched(int pad, const ActionStates& states, StickPush stick) {
     return stick.x != 0 || stick.y != 0;
 }
 
+// raylib numbers every key it knows below this.
+constexpr int kKeyCodesEnd = KEY_KB_MENU + 1;
+
+bool AnyKeyOrButtonTouched() {
+    for (int key = KEY_SPACE; key < kKeyCodesEnd; ++key) {
+        if (IsKeyDown(key) || IsKeyReleased(key)) return true;
+    }
+    for (int button = MOUSE_BUTTON_LEFT; button <= MOUSE_BUTTON_BACK; ++button) {
+        if (IsMouseButtonDown(button) || IsMouseButtonReleased(button)) return true;
+    }
+    return false;
+}
+
+bool AnyPadPartTouched(int pad) {
+    for (int button = GAMEPAD_BUTTON_UNKNOWN + 1; button <= kLastGamepadButton; ++button) {
+        if (IsGamepadButtonDown(pad, button)) return true;
+    }
+    const float rightX = AxisOf(pad, GAMEPAD_AXIS_RIGHT_X);
+    const float rightY = AxisOf(pad, GAMEPAD_AXIS_RIGHT_Y);
+    return std::fabs(rightX) > kStickDeadZone || std::fabs(rightY) > kStickDeadZone ||
+           TriggerAxisPulled(pad, GAMEPAD_BUTTON_LEFT_TRIGGER_2) ||
+           TriggerAxisPulled(pad, GAMEPAD_BUTTON_RIGHT_TRIGGER_2);
+}
+
+// Beyond what the game's actions use: any key, button, stick or trigger at all.
+bool AnythingTouched(const DeviceReading& reading) {
+    if (reading.keyboardOrMouseTouched || reading.gamepadTouched) return true;
+    if (reading.stick.x != 0 || reading.stick.y != 0) return true;
+    const Vector2 mouseMove = GetMouseDelta();
+    if (mouseMove.x != 0.0f || mouseMove.y != 0.0f || AnyKeyOrButtonTouched()) return true;
+    for (int pad = 0; pad < kMaxGamepads; ++pad) {
+        if (reading.gamepadAvailable[pad] && AnyPadPartTouched(pad)) return true;
+    }
+    return false;
+}
+
 void AddMenu(MenuIntent& menu, const MenuIntent& other) {
     if (menu.move == 0) menu.move = other.move;
     if (menu.side == 0) menu.side = other.side;
@@ -324,6 +360,7 @@ DeviceReading ReadDevices(const Bindings& bindings) {
     FillMenu(reading.input, menu);
     ReadPointer(reading.input);
     reading.input.gamepadInUse = reading.gamepadTouched && !reading.keyboardOrMouseTouched;
+    reading.input.anythingTouched = AnythingTouched(reading);
     return reading;
 }
 

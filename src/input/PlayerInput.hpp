@@ -65,6 +65,9 @@ struct PlayerInput {
     bool replayPressed = false;
     // F or the gamepad's right bumper held: a replay runs four times as fast.
     bool fastForwardHeld = false;
+    // Any key or mouse button down or let go, the pointer moved, any gamepad button down or
+    // a stick or trigger pushed past its dead zone, bound or not: the player is there.
+    bool anythingTouched = false;
 };
 
 // The gamepads raylib can tell apart; every one that is plugged in is read, so a

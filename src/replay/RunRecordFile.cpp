@@ -40,6 +40,20 @@ DecodedRunRecord ReadAndDecode(const std::string& path) {
     return decoded;
 }
 
+std::string BesideBestScore(const char* fileName) {
+    const std::string& bestScorePath = GetBestScoreLocation().path;
+    if (bestScorePath.empty()) return "";
+    return (std::filesystem::path(bestScorePath).parent_path() / fileName).string();
+}
+
+bool SaveRun(const RunRecord& record, const std::string& path, const char* what) {
+    const std::vector<unsigned char> bytes = EncodeRunRecord(record);
+    const std::string problem =
+        SaveFileInFolder(GetBestScoreLocation(), path, what, bytes.data(), bytes.size());
+    if (!problem.empty()) TraceLog(LOG_WARNING, "REPLAY: %s", problem.c_str());
+    return problem.empty();
+}
+
 }  // namespace
 
 const char* GameVersion() {
@@ -51,17 +65,19 @@ std::vector<unsigned char> EncodeRunRecord(const RunRecord& record) {
 }
 
 std::string LastRunPath() {
-    const std::string& bestScorePath = GetBestScoreLocation().path;
-    if (bestScorePath.empty()) return "";
-    return (std::filesystem::path(bestScorePath).parent_path() / kLastRunFileName).string();
+    return BesideBestScore(kLastRunFileName);
+}
+
+std::string BestRunPath() {
+    return BesideBestScore(kBestRunFileName);
 }
 
 bool SaveLastRun(const RunRecord& record) {
-    const std::vector<unsigned char> bytes = EncodeRunRecord(record);
-    const std::string problem = SaveFileInFolder(GetBestScoreLocation(), LastRunPath(), "last run",
-                                                 bytes.data(), bytes.size());
-    if (!problem.empty()) TraceLog(LOG_WARNING, "REPLAY: %s", problem.c_str());
-    return problem.empty();
+    return SaveRun(record, LastRunPath(), "last run");
+}
+
+bool SaveBestRun(const RunRecord& record) {
+    return SaveRun(record, BestRunPath(), "best run");
 }
 
 DecodedRunRecord LoadRunRecord(const std::string& path) {

@@ -1,6 +1,6 @@
-// Replay files on disk: the last run, kept beside the best score, and any replay file a
-// player drops on the window, read only once the file system says it can be one. What the
-// bytes hold, and what is refused, is RunRecordCodec's.
+// Replay files on disk: the last run and the best run, kept beside the best score, and any
+// replay file a player drops on the window, read only once the file system says it can be one. What
+// the bytes hold, and what is refused, is RunRecordCodec's.
 #pragma once
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "replay/RunRecordCodec.hpp"
 
 inline constexpr char kLastRunFileName[] = "last-run.vlkreplay";
+// The run that set the best score last: the next failure must not cost the player it.
+inline constexpr char kBestRunFileName[] = "best-run.vlkreplay";
 
 // The version of the game, as the build names it; every replay file carries the version of
 // the game that wrote it.
@@ -21,11 +23,15 @@ std::vector<unsigned char> EncodeRunRecord(const RunRecord& record);
 // Where the last run is kept: kLastRunFileName in the best-score file's folder. Empty when
 // the best score has no place either.
 std::string LastRunPath();
+// Where the best run is kept: kBestRunFileName beside the last run.
+std::string BestRunPath();
 
 // Keeps `record` as the last run, with the same care as the best score: written beside the
 // kept file, then renamed over it. On failure logs a warning, leaves the kept file as it was
 // and returns false.
 bool SaveLastRun(const RunRecord& record);
+// Keeps `record` as the best run, the same way.
+bool SaveBestRun(const RunRecord& record);
 
 // Reads and decodes any replay file. Anything but a file, and a file longer than
 // kLongestReplayFileBytes, is refused before it is read. Every refusal, an unreadable file

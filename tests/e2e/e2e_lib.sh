@@ -505,8 +505,9 @@ trap "exit 143" TERM INT
 mkdir -p "$e2e_dir/game"
 cp "$e2e_exe" "$e2e_game"
 cp -r "$e2e_resources" "$e2e_dir/game/resources"
-# The build's own settings, if someone played it, would change what a test sees.
-rm -f "$e2e_dir/game/resources/score.vlk" "$e2e_dir/game/resources/settings.ini"
+# The build's own best score, settings and runs, if someone played it, would change what a
+# test sees.
+rm -f "$e2e_dir/game/resources/"{score.vlk,settings.ini,last-run.vlkreplay,best-run.vlkreplay}
 if ldd "$e2e_game" 2>&1 | grep -q 'not found'; then
   echo "FAIL: the copied game cannot find its libraries:" >&2
   ldd "$e2e_game" 2>&1 | grep "not found" >&2

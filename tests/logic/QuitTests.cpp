@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kScorePath = "resources/score.vlk";
 constexpr const char* kLastRunPath = "resources/last-run.vlkreplay";
+constexpr const char* kBestRunPath = "resources/best-run.vlkreplay";
 constexpr int kSafetyNetFrames = 60 * 120;
 
 GameplayScene* Gameplay() {
@@ -105,6 +106,7 @@ TEST_P(QuittingMidRun, KeepsTheNewBestAndTheRun) {
     EXPECT_GT(kept.record->end.lives, 0) << "left, not lost";
     EXPECT_TRUE(kept.record->result.isNewHighScore);
     EXPECT_EQ(kept.record->result.bestScore, kept.record->end.score);
+    EXPECT_EQ(fake::state().files.at(kBestRunPath), bytes) << "the new best's run is the best run";
 }
 
 // A best already higher stays as it is; the run is still kept.
@@ -114,6 +116,7 @@ TEST_F(QuitTest, KeepsTheRunButNotALowerScore) {
     RunGame();
     EXPECT_EQ(KeptBest(), 10000);
     EXPECT_EQ(fake::state().files.count(kLastRunPath), 1u);
+    EXPECT_EQ(fake::state().files.count(kBestRunPath), 0u);
 }
 
 // Quitting on the menu, in the intro or at the game over has no run in play to keep.
