@@ -9,6 +9,7 @@
 
 #include "app/Game.hpp"
 #include "assets/Assets.hpp"
+#include "assets/Palette.hpp"
 #include "frontend/MainMenuScene.hpp"
 #include "gameplay/GameplayScene.hpp"
 #include "gameplay/ReplayPlayback.hpp"
@@ -30,8 +31,8 @@ constexpr float kRestSeconds = 3.0f;
 constexpr float kShownRunSoundShare = 0.4f;
 constexpr Vector2 kCaptionCorner{1256.0f, 20.0f};
 constexpr int kCaptionFontSize = 28;
-constexpr Color kCaptionColor{255, 253, 207, 255};
-constexpr Color kCaptionShadow{26, 28, 44, 255};
+constexpr Color kCaptionColor = palette::kCream;
+constexpr Color kCaptionShadow = palette::kInk;
 
 struct RunToShow {
     RunRecord record;
