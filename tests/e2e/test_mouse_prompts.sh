@@ -6,16 +6,18 @@
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 source "$(dirname "$0")/run_screens.sh"
 
-# The prompt light is a faint gold: over the card's dark panel, or over the veiled sky
-# beside a hint, it turns a strip red that is blue or dark without it.
+# The prompt light is a faint gold: a strip inside the prompt turns redder than one just
+# outside it (over the card's dark panel, or over the veiled sky beside a hint). Compared
+# with its neighbour, so the white flash of a new best is never taken for it.
 lit() {
-  local r
-  read -r r _ _ <<<"$(region_colour "$1" "$2")"
-  [ "$r" -gt 90 ]
+  local inside outside
+  read -r inside _ _ <<<"$(region_colour "$1" "$2")"
+  read -r outside _ _ <<<"$(region_colour "$1" "$3")"
+  [ $((inside - outside)) -gt 40 ]
 }
-start_row_lit() { lit "$1" "20x16+372+520"; }
-menu_hint_lit() { lit "$1" "8x14+561+153"; }
-restart_hint_lit() { lit "$1" "8x14+540+93"; }
+start_row_lit() { lit "$1" "20x16+372+520" "20x12+372+452"; }
+menu_hint_lit() { lit "$1" "8x14+561+153" "8x14+540+153"; }
+restart_hint_lit() { lit "$1" "8x14+540+93" "8x14+515+93"; }
 next_run_begins() { menu_gone "$1" && sky_again "$1" && ! game_over_shows "$1"; }
 
 start_game
