@@ -1,0 +1,30 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# The unpacked zip as a player uses it: the game starts where it was unpacked, shows the
+# menu, plays a run with held keys and the mouse gun to a game over, keeps the best score
+# beside itself (resources/score.vlk) and nothing in AppData, is heard, and ESC ends it
+# with status 0.
+source "$(dirname "$0")/wine_lib.sh" "$@"
+
+score_file="$e2e_dir/game/resources/score.vlk"
+
+start_sound_server
+start_recording zip_run
+start_and_begin_play win_zip_intro
+keep_shot "$e2e_last_shot" win_zip_play
+score_a_dodge_then_lose
+keep_shot "$e2e_last_shot" win_zip_game_over
+wait_for_screen 8 "the game-over headline did not show" any_headline
+stop_recording zip_run
+keep_recording zip_run
+
+[ -f "$score_file" ] || fail "no best score beside the executable after a game over with points"
+[ "$(stat -c %s "$score_file")" -eq 4 ] || fail "$score_file is not 4 bytes long"
+best=$(score_in "$score_file")
+echo "kept best score beside the executable: $best"
+[ "$best" -gt 0 ] && [ $((best % 10)) -eq 0 ] || fail "the kept best score $best is not a score the game gives"
+[ -f "$e2e_dir/game/resources/last-run.vlkreplay" ] || fail "the last run was not kept beside the executable"
+[ ! -e "$win_appdata" ] || fail "the unpacked game wrote into AppData: $(ls "$win_appdata")"
+expect_sound zip_run
+
+quit_promptly "at the game over"
+pass
