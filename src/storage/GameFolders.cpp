@@ -173,8 +173,11 @@ StartupFacts GatherStartupFacts(const std::string& executableFolder) {
 
 std::string MakeKeptFileFolder(const KeptFileLocation& location) {
     if (location.folder.empty()) return "";
-    fs::path path;
-    for (const fs::path& part : fs::path(location.folder)) {
+    // The root ("/", or a drive's "C:\") is never made; Windows does not see "C:" alone as
+    // a folder.
+    const fs::path folder(location.folder);
+    fs::path path = folder.root_path();
+    for (const fs::path& part : folder.relative_path()) {
         path /= part;
         if (IsFolder(path.string())) continue;
         if (std::string problem = MakeOneFolder(path.string()); !problem.empty()) return problem;

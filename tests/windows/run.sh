@@ -45,7 +45,7 @@ export VELKORA_LOUDNESS="$linux_build/tests/audio/velkora_loudness"
 export VELKORA_LINUX_GAME="$linux_build/velkora" VELKORA_LINUX_RESOURCES="$linux_build/resources"
 
 failed=0
-for test in "$here"/test_*.sh; do
+for test in "$here"/${VELKORA_WINDOWS_ONLY:-test_*}.sh; do
   name=$(basename "$test" .sh)
   echo "== windows: $name"
   if timeout 300 bash "$test" "$unpacked/velkora.exe" "$unpacked/resources"; then :; else
