@@ -22,7 +22,8 @@ rm -rf "$e2e_dir/game" "$e2e_dir/unzipped"
 mkdir -p "$e2e_dir/unzipped"
 unzip -q "$win_zip" -d "$e2e_dir/unzipped" || fail "the zip did not unpack"
 mv "$e2e_dir/unzipped"/velkora-*-windows "$e2e_dir/game" || fail "the zip holds no velkora-<version>-windows folder"
-e2e_game="$e2e_dir/game/velkora.exe"
+win_exe="$e2e_dir/game/velkora.exe"
+e2e_game="$win_exe"
 [ -f "$e2e_game" ] || fail "the zip holds no velkora.exe"
 
 # The screen is larger than the game's window: shots are cut to the window, and pointer
@@ -38,12 +39,16 @@ move_to() { xdotool mousemove $((win_origin_x + $1)) $((win_origin_y + $2)); }
 # Starts the Windows executable GAME (the unpacked zip's unless given) under Wine from
 # another working directory, waits for its visible window (Wine may make hidden ones of the
 # same name) and gives it the pointer and the focus.
-start_windows_game() {
-  e2e_game="${1:-$e2e_game}"
+start_windows_game() { start_game_with wine "${1:-$win_exe}"; }
+# The same for a Linux game: the replay check records its run on Linux.
+start_linux_game() { start_game_with env "$1"; }
+start_game_with() {
+  local launcher="$1"
+  e2e_game="$2"
   e2e_released_at=()
   e2e_frames=0 e2e_game_ms=0 e2e_frame_wall_ms=0
   e2e_started_ms=$(now_ms)
-  (cd / && exec env "${e2e_game_env[@]}" wine "$e2e_game" >"$e2e_log" 2>&1) &
+  (cd / && exec env "${e2e_game_env[@]}" "$launcher" "$e2e_game" >"$e2e_log" 2>&1) &
   e2e_pid=$!
   local deadline
   deadline=$(deadline_in 60)
@@ -72,4 +77,12 @@ expect_sound() {
   rms=$(measure "$1" rms_db)
   echo "recorded $(measure "$1" seconds) s of sound at $rms dB RMS"
   awk -v r="$rms" 'BEGIN { exit !(r > -50) }' || fail "the recorded sound is silent ($rms dB RMS)"
+}
+
+# drop_file PATH: drags the file PATH onto the middle of the game's window, as from a file
+# manager.
+drop_file() {
+  move_to 640 360
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/xdnd_drop.py" "$e2e_window" \
+    $((win_origin_x + 640)) $((win_origin_y + 360)) "$1" || fail "the window did not take the dropped $1"
 }
