@@ -1,8 +1,8 @@
 # shellcheck shell=bash source-path=SCRIPTDIR
 # The unpacked zip as a player uses it: the game starts where it was unpacked, shows the
 # menu, plays a run with held keys and the mouse gun to a game over, keeps the best score
-# beside itself (resources/score.vlk) and nothing in AppData, is heard, and ESC ends it
-# with status 0.
+# beside itself (resources/score.vlk) and nothing in AppData, is heard, remembers a window
+# resized twice, and ESC ends it with status 0.
 source "$(dirname "$0")/wine_lib.sh" "$@"
 
 score_file="$e2e_dir/game/resources/score.vlk"
@@ -25,6 +25,15 @@ echo "kept best score beside the executable: $best"
 [ -f "$e2e_dir/game/resources/last-run.vlkreplay" ] || fail "the last run was not kept beside the executable"
 [ ! -e "$win_appdata" ] || fail "the unpacked game wrote into AppData: $(ls "$win_appdata")"
 expect_sound zip_run
+
+# Any window size, remembered: each resize saves settings.ini, the second over the first
+# (Windows' rename will not replace a file; the save routine must), leaving no temporary file.
+for size in "960 540" "1120 630"; do
+  xdotool windowsize "$e2e_window" $size
+  wait_for_setting 10 window_width "${size% *}"
+done
+leftovers=$(cd "$e2e_dir/game/resources" && ls -A | grep '^\.' || true)
+[ -z "$leftovers" ] || fail "saves left temporary files beside the kept ones: $leftovers"
 
 quit_promptly "at the game over"
 pass
