@@ -28,7 +28,8 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$run_dir/display" >"$r
 xvfb_pid=$!
 for _ in $(seq 300); do grep -q '^[0-9][0-9]*$' "$run_dir/display" 2>/dev/null && break; sleep 0.1; done
 grep -q '^[0-9][0-9]*$' "$run_dir/display" || { echo "windows: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$run_dir/display")"
+DISPLAY=":$(cat "$run_dir/display")"
+export DISPLAY
 
 # Mono and Gecko would be asked for on the first start of a prefix; the game needs neither.
 export WINEPREFIX="$run_dir/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64

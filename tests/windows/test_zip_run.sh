@@ -32,7 +32,7 @@ for size in "960 540" "1120 630"; do
   xdotool windowsize "$e2e_window" $size
   wait_for_setting 10 window_width "${size% *}"
 done
-leftovers=$(cd "$e2e_dir/game/resources" && ls -A | grep '^\.' || true)
+leftovers=$(find "$e2e_dir/game/resources" -maxdepth 1 -name '.*' -printf '%f ')
 [ -z "$leftovers" ] || fail "saves left temporary files beside the kept ones: $leftovers"
 
 quit_promptly "at the game over"
