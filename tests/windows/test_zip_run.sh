@@ -6,6 +6,9 @@
 source "$(dirname "$0")/wine_lib.sh" "$@"
 
 score_file="$e2e_dir/game/resources/score.vlk"
+# The prefix is shared: an installed game's files, which an uninstall keeps, may be there.
+appdata_listing() { find "$win_appdata" -printf '%p %s %T@\n' 2>/dev/null | sort; }
+appdata_before=$(appdata_listing)
 
 start_sound_server
 start_recording zip_run
@@ -23,7 +26,7 @@ best=$(score_in "$score_file")
 echo "kept best score beside the executable: $best"
 [ "$best" -gt 0 ] && [ $((best % 10)) -eq 0 ] || fail "the kept best score $best is not a score the game gives"
 [ -f "$e2e_dir/game/resources/last-run.vlkreplay" ] || fail "the last run was not kept beside the executable"
-[ ! -e "$win_appdata" ] || fail "the unpacked game wrote into AppData: $(ls "$win_appdata")"
+[ "$(appdata_listing)" = "$appdata_before" ] || fail "the unpacked game wrote into AppData: $(appdata_listing)"
 expect_sound zip_run
 
 # Any window size, remembered: each resize saves settings.ini, the second over the first
