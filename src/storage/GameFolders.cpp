@@ -1,13 +1,13 @@
 #include "storage/GameFolders.hpp"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "storage/DiskCalls.hpp"
+#include "storage/PlayerFolders.hpp"
 #include "storage/SavedFile.hpp"
 
 namespace fs = std::filesystem;
@@ -29,21 +29,9 @@ namespace {
 constexpr const char* kBesideExecutableScorePath = "resources/score.vlk";
 constexpr const char* kBesideExecutableSettingsPath = "resources/settings.ini";
 constexpr const char* kGameFolderName = "velkora";
-// The longest path the system opens (PATH_MAX less its terminating zero).
-constexpr std::size_t kMaxPathBytes = 4095;
-
-// One of the player's XDG base folders, and the file the game keeps in it.
-struct PlayerFolder {
-    const char* variable;   // XDG_DATA_HOME
-    const char* underHome;  // its default under HOME: .local/share
-    const char* name;       // for the log: "data"
-    const char* fileName;   // score.vlk
-};
-constexpr PlayerFolder kDataFolder{"XDG_DATA_HOME", ".local/share", "data", "score.vlk"};
-constexpr PlayerFolder kConfigFolder{"XDG_CONFIG_HOME", ".config", "config", "settings.ini"};
 
 bool IsAbsoluteFolder(const std::optional<std::string>& value) {
-    return value && !value->empty() && value->front() == '/';
+    return value && fs::path(*value).is_absolute();
 }
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -57,14 +45,16 @@ std::string Normal(const std::string& path) {
 
 bool IsInside(const std::string& path, const std::string& folder) {
     if (folder.empty() || folder == "/") return false;
-    return path == folder || path.rfind(folder + "/", 0) == 0;
+    return path == folder ||
+           path.rfind(folder + static_cast<char>(fs::path::preferred_separator), 0) == 0;
 }
 
 std::string NoHomeProblem(const StartupFacts& facts, const PlayerFolder& kind) {
     const std::string unusable = std::string(" and ") + kind.variable + " names no absolute folder";
-    if (!facts.home) return "HOME is not set" + unusable;
-    if (facts.home->empty()) return "HOME is empty" + unusable;
-    return "HOME (" + *facts.home + ") is not an absolute path" + unusable;
+    const std::string home = kHomeVariable;
+    if (!facts.home) return home + " is not set" + unusable;
+    if (facts.home->empty()) return home + " is empty" + unusable;
+    return home + " (" + *facts.home + ") is not an absolute path" + unusable;
 }
 
 // $XDG_..._HOME when it is an absolute path; unset, empty or relative, its default in HOME.
@@ -91,7 +81,7 @@ std::vector<std::string> InstalledFiles(const StartupFacts& facts) {
 std::string PlayerFolderProblem(const KeptFileLocation& location, const StartupFacts& facts,
                                 const PlayerFolder& kind) {
     const std::size_t longest = TemporaryFilePattern(location.path).size();
-    if (longest > kMaxPathBytes) {
+    if (longest > LongestPathBytes()) {
         return std::string("the ") + kind.name +
                " folder's path is longer than the system allows (" + std::to_string(longest) +
                " bytes)";
@@ -132,8 +122,8 @@ std::optional<std::string> Environment(const char* name) {
 
 // One folder, readable by its owner only; one that is already there is fine.
 std::string MakeOneFolder(const std::string& path) {
-    if (mkdir(path.c_str(), S_IRWXU) == 0) return "";
-    const int error = errno;
+    const int error = MakeOwnerOnlyFolder(path);
+    if (error == 0) return "";
     if (error == EEXIST && IsFolder(path)) return "";
     if (error == EEXIST) return path + " exists and is not a folder";
     return "cannot make the folder " + path + ": " + std::strerror(error);
@@ -156,8 +146,8 @@ KeptFileLocation BesideExecutableSettingsLocation() {
 GameFolders ChooseGameFolders(const StartupFacts& facts) {
     if (!facts.resourcesBesideExecutable && facts.installedResourcesFound) {
         return GameFolders{facts.installedGameFolder, true,
-                           InstalledLocation(facts, kDataFolder, facts.xdgDataHome),
-                           InstalledLocation(facts, kConfigFolder, facts.xdgConfigHome)};
+                           InstalledLocation(facts, kDataFolder, facts.dataHome),
+                           InstalledLocation(facts, kConfigFolder, facts.configHome)};
     }
     // Beside the executable, and also when no resources are found anywhere: the game then
     // runs as it always did, and each missing asset says so when it is loaded.
@@ -175,23 +165,22 @@ StartupFacts GatherStartupFacts(const std::string& executableFolder) {
     facts.executablePath = Normal(executableFolder + "/" + VELKORA_EXECUTABLE_NAME);
     facts.privateLibraryFolder =
         Normal(executableFolder + "/" + VELKORA_PRIVATELIB_FROM_EXECUTABLE);
-    facts.xdgDataHome = Environment(kDataFolder.variable);
-    facts.xdgConfigHome = Environment(kConfigFolder.variable);
-    facts.home = Environment("HOME");
+    facts.dataHome = Environment(kDataFolder.variable);
+    facts.configHome = Environment(kConfigFolder.variable);
+    facts.home = Environment(kHomeVariable);
     return facts;
 }
 
 std::string MakeKeptFileFolder(const KeptFileLocation& location) {
     if (location.folder.empty()) return "";
-    std::string path;
-    for (const fs::path& part : fs::path(location.folder)) {
-        if (part == "/") {
-            path = "/";
-            continue;
-        }
-        path = path == "/" ? path + part.string() : path + "/" + part.string();
-        if (IsFolder(path)) continue;
-        if (std::string problem = MakeOneFolder(path); !problem.empty()) return problem;
+    // The root ("/", or a drive's "C:\") is never made; Windows does not see "C:" alone as
+    // a folder.
+    const fs::path folder(location.folder);
+    fs::path path = folder.root_path();
+    for (const fs::path& part : folder.relative_path()) {
+        path /= part;
+        if (IsFolder(path.string())) continue;
+        if (std::string problem = MakeOneFolder(path.string()); !problem.empty()) return problem;
     }
     return "";
 }

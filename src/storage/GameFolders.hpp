@@ -5,7 +5,8 @@
 // settings in the player's config folder ($XDG_CONFIG_HOME/velkora, else
 // ~/.config/velkora), and never writes into its own installed files. A per-user install
 // (prefix ~/.local) has its data folder under the prefix, beside those files, and keeps its
-// best score there as usual.
+// best score there as usual. On Windows an installed game keeps both in %APPDATA%\velkora
+// (PlayerFolders.cpp).
 #pragma once
 
 #include <optional>
@@ -32,8 +33,9 @@ struct StartupFacts {
     // the game's private copy of raylib (installedGameFolder is the third).
     std::string executablePath;
     std::string privateLibraryFolder;
-    std::optional<std::string> xdgDataHome;    // none: the variable is unset
-    std::optional<std::string> xdgConfigHome;  // none: the variable is unset
+    // The variables naming the data and config folders (PlayerFolders.hpp); none: unset.
+    std::optional<std::string> dataHome;
+    std::optional<std::string> configHome;
     std::optional<std::string> home;
 };
 

@@ -4,7 +4,6 @@
 // by a crash never stands in the way of the next save.
 #include "storage/SavedFile.hpp"
 
-#include <fcntl.h>
 #include <raylib.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "storage/DiskCalls.hpp"
 
 namespace {
 
@@ -53,18 +54,9 @@ int WriteAll(int file, const unsigned char* bytes, std::size_t size) {
 int FillTemporaryFile(int file, const std::string& name, const unsigned char* bytes,
                       std::size_t size) {
     int error = WriteAll(file, bytes, size);
-    if (error == 0 && fsync(file) != 0) error = errno;
+    if (error == 0) error = SyncFile(file);
     if (close(file) != 0 && error == 0) error = errno;
     if (error != 0) unlink(name.c_str());
-    return error;
-}
-
-// A folder's entries reach the disk only when the folder itself is synced.
-int SyncFolder(const std::string& folder) {
-    const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (handle < 0) return errno;
-    const int error = fsync(handle) == 0 ? 0 : errno;
-    close(handle);
     return error;
 }
 
@@ -80,8 +72,7 @@ bool SaveToDisk(const std::string& path, const unsigned char* bytes, std::size_t
         const std::string what = "cannot write the temporary file " + temporary + " for " + path;
         return Fail(problem, Failure(what, error));
     }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+    if (const int error = MoveOverKeptFile(temporary, path); error != 0) {
         unlink(temporary.c_str());
         return Fail(problem, Failure("cannot move " + temporary + " over " + path, error));
     }

@@ -36,7 +36,7 @@ StartupFacts Installed(std::optional<std::string> xdg, std::optional<std::string
     facts.installedResourcesFound = true;
     facts.executablePath = std::string(kExe) + "velkora";
     facts.privateLibraryFolder = "/opt/velkora/lib/velkora";
-    facts.xdgDataHome = std::move(xdg);
+    facts.dataHome = std::move(xdg);
     facts.home = std::move(home);
     return facts;
 }
@@ -50,7 +50,7 @@ StartupFacts PerUserInstall(std::optional<std::string> xdg) {
     facts.installedGameFolder = "/home/p/.local/share/games/velkora/";
     facts.installedResourcesFound = true;
     facts.privateLibraryFolder = "/home/p/.local/lib/velkora";
-    facts.xdgDataHome = std::move(xdg);
+    facts.dataHome = std::move(xdg);
     facts.home = "/home/p";
     return facts;
 }
@@ -58,7 +58,7 @@ StartupFacts PerUserInstall(std::optional<std::string> xdg) {
 StartupFacts InstalledWithConfig(std::optional<std::string> xdgConfig,
                                  std::optional<std::string> home) {
     StartupFacts facts = Installed("/home/p/xdg-data", std::move(home));
-    facts.xdgConfigHome = std::move(xdgConfig);
+    facts.configHome = std::move(xdgConfig);
     return facts;
 }
 
@@ -67,8 +67,8 @@ StartupFacts BuildTree() {
     StartupFacts facts;
     facts.executableFolder = "/src/build/";
     facts.resourcesBesideExecutable = true;
-    facts.xdgDataHome = "/home/p/xdg";
-    facts.xdgConfigHome = "/home/p/cfg";
+    facts.dataHome = "/home/p/xdg";
+    facts.configHome = "/home/p/cfg";
     facts.home = "/home/p";
     return facts;
 }
