@@ -3,8 +3,9 @@
 # temporary prefix (or, per user, into $HOME/.local as a player without root does), started
 # from another folder with a temporary HOME. It reaches the main menu with its pictures and
 # font, plays a run to a best score, keeps that best in $HOME/.local/share/velkora/score.vlk
-# and the run beside it as last-run.vlkreplay, ends with 0 on ESC, and changes nothing
-# else: not the game's installed files, nor anything else under the prefix.
+# and the run beside it as last-run.vlkreplay and best-run.vlkreplay, ends with 0 on ESC,
+# and changes nothing else: not the game's installed files, nor anything else under the
+# prefix.
 # Usage: test_installed_game.sh EXECUTABLE RESOURCES BUILD_DIR [per-user]
 source "$(dirname "$0")/../e2e/e2e_lib.sh" "$1" "$2"
 source "$(dirname "$0")/../e2e/run_screens.sh"
@@ -75,10 +76,13 @@ done
 value=$(od -An -t d4 "$best" | tr -d ' ')
 [ "$value" -gt 0 ] || fail "the kept best is $value"
 [ "$(stat -c %a "$(dirname "$best")")" = 700 ] || fail "the score folder is not the player's own"
-# The best score and the last run's replay, and nothing else.
+# The best score, the last run's replay and, the run being a new best, the best run's, and
+# nothing else.
 last_run="$(dirname "$best")/last-run.vlkreplay"
+best_run="$(dirname "$best")/best-run.vlkreplay"
 [ "$(head -c 8 "$last_run" 2>/dev/null)" = VLKREPLY ] || fail "no replay of the last run beside the best"
-[ "$(find "$data" ! -type d | sort)" = "$(printf '%s\n' "$last_run" "$best" | sort)" ] ||
+[ "$(head -c 8 "$best_run" 2>/dev/null)" = VLKREPLY ] || fail "no replay of the best run beside the best"
+[ "$(find "$data" ! -type d | sort)" = "$(printf '%s\n' "$last_run" "$best_run" "$best" | sort)" ] ||
   fail "other files in the data folder: $(find "$data" ! -type d)"
 snapshot "$prefix" >"$e2e_dir/prefix.after"
 diff "$e2e_dir/prefix.before" "$e2e_dir/prefix.after" >&2 || fail "the prefix changed"
