@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "storage/SavePersistence.hpp"
+
 namespace {
 
 constexpr const char* kUniqueTail = ".XXXXXX";
@@ -104,7 +106,9 @@ std::string TemporaryFilePattern(const std::string& path) {
 bool SaveFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size,
                         std::string* problem) {
     if (saveFileCallback != nullptr) return saveFileCallback(path, bytes, size, problem);
-    return SaveToDisk(path, bytes, size, problem);
+    if (!SaveToDisk(path, bytes, size, problem)) return false;
+    PersistSavedFiles();
+    return true;
 }
 
 void SetSaveFileCallback(SaveFileCallback callback) {
