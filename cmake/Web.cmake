@@ -12,7 +12,6 @@ set(VELKORA_WEB_LINK_OPTIONS
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
-    -sEXPORTED_RUNTIME_METHODS=['FS']
     # The page is our own (packaging/web/index.html): emcc's HTML minifier crashes here.
     -sMINIFY_HTML=0
     -lidbfs.js
