@@ -267,6 +267,25 @@ check('the downloaded run dropped on the menu replays to the same game over', as
   if (diverged) fail('the replay went another way: ' + diverged);
 });
 
+// The desktop game recorded this run (tests/web/desktop-run.vlkreplay, a player's run on
+// Linux): the browser's build must play it through with every checkpoint matching.
+check('a run recorded by the desktop game replays the same in the browser', async ({page}) => {
+  // The game-over hints take a moment to come up and answer.
+  for (let tries = 0; !screens.mainMenuShows(await page.screenshot({type: 'png'})); tries++) {
+    if (tries === 10) fail('BACKSPACE did not leave the game over for the menu');
+    await pressKey(page, 'Backspace');
+    await sleep(500);
+  }
+  const before = page.log.length;
+  await dropFile(page, 'desktop-run.vlkreplay', Array.from(fs.readFileSync(path.join(__dirname, 'desktop-run.vlkreplay'))));
+  await waitForScreen(page, 10, 'the desktop\'s replay did not start', screens.replayCaptionShows, 'desktop-replay');
+  await page.keyboard.down('KeyF');
+  await waitForScreen(page, 240, 'the desktop\'s replay did not reach its game over', screens.backFromReplay, 'desktop-replay-over');
+  await page.keyboard.up('KeyF');
+  const diverged = page.log.slice(before).find((line) => /REPLAY: diverged/.test(line));
+  if (diverged) fail('the desktop\'s run went another way in the browser: ' + diverged);
+});
+
 check('a player who clears the site\'s data starts fresh, with no error', async ({page}) => {
   await page.evaluate(() => new Promise((done, failed) => {
     const request = indexedDB.deleteDatabase('/velkora-saves');
