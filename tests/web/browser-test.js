@@ -187,6 +187,27 @@ check('Space and the arrow keys never scroll the page and stay the game\'s', asy
   if (after.scrolled !== 0) fail(`the page scrolled by ${after.scrolled} pixels`);
 });
 
+check('the canvas follows the tab, the frame kept at 16:9 between black bars', async ({page}) => {
+  await page.setViewport({width: 1000, height: 800});
+  await sleep(1000);
+  const size = await page.evaluate(() => [canvas.width, canvas.height, window.scrollY]);
+  const png = await shot(page, 'tall-tab');
+  await page.setViewport({width: 1280, height: 720});
+  await sleep(1000);
+  if (size[0] !== 1000 || size[1] !== 800) fail(`the canvas stayed ${size[0]} x ${size[1]} in a 1000 x 800 tab`);
+  // 1000 x 562 of picture, 119 rows of black above it and below.
+  if (!screens.blackBarsAboveAndBelow(png, 1000, 800, 119)) fail('no black bars above and below the 16:9 frame');
+  const back = await page.evaluate(() => [canvas.width, canvas.height]);
+  if (back[0] !== 1280 || back[1] !== 720) fail('the canvas did not follow the tab back to 1280 x 720');
+});
+
+check('QUIT GAME in a tab keeps the game running and says how to leave', async ({page}) => {
+  await click(page, 640, 590);
+  await waitForScreen(page, 5, 'no note said how to leave', screens.leaveNoteShows, 'quit-note');
+  await waitForScreen(page, 5, 'the menu went away after QUIT GAME', screens.mainMenuShows);
+  await page.mouse.move(900, 300);
+});
+
 check('a fresh browser starts with no saved files and no save errors', async ({page}) => {
   if (await savedFile(page, kScore)) fail('a best score was there before any run');
   const complaint = page.log.find((line) => /SAVE:|SETTINGS:|HIGHSCORE:|PAGE ERROR/.test(line));
@@ -302,19 +323,26 @@ check('a player who clears the site\'s data starts fresh, with no error', async 
   if (complaint) fail('the fresh start logged: ' + complaint);
 });
 
-async function main() {
-  fs.mkdirSync(shotsDir, {recursive: true});
-  const server = await serve(dist);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+// Chromium with software WebGL and a profile of its own, which keeps IndexedDB across reloads.
+const profiles = [];
+async function launchBrowser(extraArgs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velkora-chromium-'));
-  const browser = await puppeteer.launch({
+  profiles.push(profile);
+  return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: 'new',
     userDataDir: profile,
     defaultViewport: {width: 1280, height: 720},
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required', '--window-size=1280,720'],
+           '--window-size=1280,720', ...extraArgs],
   });
+}
+
+async function main() {
+  fs.mkdirSync(shotsDir, {recursive: true});
+  const server = await serve(dist);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
   const context = {browser, url};
   let failed = 0;
   try {
@@ -337,7 +365,7 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    for (const profile of profiles) fs.rmSync(profile, {recursive: true, force: true});
   }
   if (failed) {
     console.log(`browser tests: failed; screenshots in ${shotsDir}`);

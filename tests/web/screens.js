@@ -118,6 +118,11 @@ const screens = {
     countInBox(im, finalBand, [75, 100, 35, 65, -1, 50]) > 300,
   replayCaptionShows: (im) => countInBox(im, [1056, 18, 200, 50], [60, 100, 30, 55, -1, 40]) > 100,
   backFromReplay: (im) => screens.gameOverShows(im) && !screens.replayCaptionShows(im),
+  // The note under the menu's buttons: white letters on their dark shadow round row 690
+  // (a cloud drifting through the band is light, never dark).
+  leaveNoteShows: (im) =>
+    countInBox(im, [440, 678, 400, 24], [85, 100, 85, 100, 85, 100]) > 40 &&
+    countInBox(im, [440, 678, 400, 24], [-1, 30, -1, 30, -1, 40]) > 40,
   // Every other line darker than the next: the mean difference between neighbouring lines.
   scanlines: (im) => {
     let sum = 0;
@@ -139,4 +144,15 @@ module.exports = {};
 for (const [name, test] of Object.entries(screens)) {
   module.exports[name] = (png) => test(decodePng(png));
 }
+
+// A tab of WIDTH x HEIGHT: BAR rows of black above and below the frame (a row or two of
+// give at the edges, where the scaled frame's first row may fall), the frame's sky between.
+module.exports.blackBarsAboveAndBelow = (png, width, height, bar) => {
+  const im = decodePng(png);
+  if (im.width !== width || im.height !== height) return false;
+  const isBlack = (box) => regionMean(im, box, 0) + regionMean(im, box, 1) + regionMean(im, box, 2) < 3;
+  const inner = bar - 2;
+  return isBlack([0, 0, width, inner]) && isBlack([0, height - inner, width, inner]) &&
+    regionMean(im, [0, bar + 2, width, 60], 2) > 150;
+};
 module.exports.scanlinesShow = module.exports.scanlines;
