@@ -338,6 +338,48 @@ async function launchBrowser(extraArgs) {
   });
 }
 
+// A standard-mapping gamepad as the browser's Gamepad API reports it, plugged in with its
+// connection event; setGamepad(buttons, axes) then changes what it holds.
+async function plugInGamepad(page) {
+  await page.evaluate(() => {
+    const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                 timestamp: performance.now(), axes: [0, 0, 0, 0],
+                 buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.setGamepad = (pressed, axes) => {
+      pad.buttons.forEach((button, i) => {
+        button.pressed = button.touched = pressed.includes(i);
+        button.value = button.pressed ? 1 : 0;
+      });
+      pad.axes = axes || [0, 0, 0, 0];
+      pad.timestamp = performance.now();
+    };
+    const connected = new Event('gamepadconnected');
+    connected.gamepad = pad;
+    window.dispatchEvent(connected);
+  });
+}
+
+async function pressPadButton(page, button) {
+  await page.evaluate((b) => window.setGamepad([b]), button);
+  await sleep(kHoldMs);
+  await page.evaluate(() => window.setGamepad([]));
+}
+
+check('a gamepad plugged into the browser starts a run and begins play', async ({page}) => {
+  await plugInGamepad(page);
+  await sleep(500);
+  // The first touch of the d-pad gives the gamepad the focus, on START GAME; A presses it,
+  // and Start begins play once the intro's messages are up.
+  await pressPadButton(page, 13);
+  await sleep(500);
+  await pressPadButton(page, 0);
+  await waitForScreen(page, 10, 'the gamepad\'s A did not start a run', screens.menuGone);
+  await waitForScreen(page, 25, 'the control picture did not rise with the intro', screens.controlsShow, 'pad-intro');
+  await pressPadButton(page, 9);
+  await waitForScreen(page, 10, 'the gamepad\'s Start did not begin play', screens.scoreLineShows, 'pad-play');
+});
+
 async function main() {
   fs.mkdirSync(shotsDir, {recursive: true});
   const server = await serve(dist);
