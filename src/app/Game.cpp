@@ -15,6 +15,7 @@
 
 #include "app/AttractMode.hpp"
 #include "app/Presentation.hpp"
+#include "app/WindowMode.hpp"
 #include "assets/Assets.hpp"
 #include "assets/Palette.hpp"
 #include "frontend/CreditScene.hpp"
@@ -29,6 +30,7 @@
 #include "settings/Settings.hpp"
 #include "storage/GameFolders.hpp"
 #include "storage/HighScore.hpp"
+#include "storage/PlatformFolders.hpp"
 #include "ui/Label.hpp"
 
 std::unique_ptr<CameraObject> cameraObject;
@@ -188,7 +190,7 @@ void PlayDroppedReplay() {
 // every screen, paused or not.
 void HandleWindowAndSoundKeys() {
     const bool keysTaken = currentScene && currentScene->TakingEveryKey();
-    if (playerInput.fullscreenPressed && !keysTaken) ToggleBorderlessWindowed();
+    if (playerInput.fullscreenPressed && !keysTaken) ToggleShownFullscreen();
     if (playerInput.mutePressed && !keysTaken) ToggleSound();
     soundNote.Update();
     replayNote.Update();
@@ -256,7 +258,7 @@ void KeepRunBeingLeft() {
 void InitGame() {
     // Every asset path starts with "resources/": beside the executable, or in the installed
     // data folder found from it. The best score goes where this copy of the game may write.
-    const GameFolders folders = ChooseGameFolders(GatherStartupFacts(GetApplicationDirectory()));
+    const GameFolders folders = FindGameFolders();
     ChangeDirectory(folders.gameFolder.c_str());
     SetBestScoreLocation(folders.score);
     SetSettingsLocation(folders.settings);
@@ -373,22 +375,21 @@ void CloseAudioDeviceOrGiveUp() {
     });
 }
 
-int RunGame() {
-    InitGame();
-    while (!WindowShouldClose() && !quitRequested) {
-        UpdateFrame();
-        BeginDrawing();
-        DrawFrame();
-        EndDrawing();
-    }
+void RunOneFrame() {
+    UpdateFrame();
+    BeginDrawing();
+    DrawFrame();
+    EndDrawing();
+}
+
+void QuitToMainMenu() {
     KeepRunBeingLeft();
-    // Closing the sound device waits forever when the sound server went away under the
-    // game (miniaudio waits on a PulseAudio connection that no longer answers). So the
-    // window goes first, and the player sees the game end at once; then the device gets two
-    // seconds, after which the process ends without it: the best score and the last run
-    // were saved at the game over or just above, and every asset is released by then.
-    ReleaseGame();
-    CloseWindow();
-    CloseAudioDeviceOrGiveUp();
-    return 0;
+    Scene* menu = FindScene("MainMenuScene");
+    if (!menu) return;
+    if (currentScene != menu) {
+        ChangeScene(menu);
+        return;
+    }
+    replayNote.Show(Vector2{640.0f, 690.0f}, Vector2{0.5f, 0.5f}, 20, "CLOSE THE TAB TO LEAVE",
+                    kReplayNoteSeconds);
 }

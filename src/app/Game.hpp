@@ -1,5 +1,5 @@
 // The program's spine: start-up, the update and render passes of one frame, shutdown,
-// and the main loop that runs them at 60 frames per second.
+// and the main loop that runs them at 60 frames per second (app/MainLoop.cpp).
 #pragma once
 
 #include <raylib.h>
@@ -44,6 +44,15 @@ bool RunWithWatchdog(const std::function<void()>& work, std::chrono::millisecond
 // and ends the process with status 0.
 void CloseAudioDeviceOrGiveUp();
 
+// One frame: what the player asks for, the update and the drawing. It never waits for
+// anything but the frame's own pacing, so the desktop's loop and the browser's both call it.
+void RunOneFrame();
+// What QUIT GAME does where the program cannot end itself (a browser tab): the run is left
+// as quitting leaves it and the main menu comes back; on the main menu a note says how to
+// leave.
+void QuitToMainMenu();
+
 // The whole program: start-up, the loop until the window closes or the player quits,
 // shutdown (the window closes before the sound device). Returns the process exit code.
+// In a browser the page runs the frames and the program never ends.
 int RunGame();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/WindowMode.hpp"
 #include "assets/Assets.hpp"
 
 namespace {
@@ -18,10 +19,6 @@ struct PendingWindowSave {
     float stillFor = 0.0f;
 };
 PendingWindowSave pendingWindowSave;
-
-bool ShownFullscreen() {
-    return IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE);
-}
 
 void ApplyVolumes(const Settings& settings) {
     SetMusicLevel(VolumeFraction(settings.musicVolume));
@@ -40,12 +37,12 @@ void ApplyWindowSize(const Settings& settings) {
         monitorWidth > 0 ? std::min(settings.windowWidth, monitorWidth) : settings.windowWidth;
     const int height =
         monitorHeight > 0 ? std::min(settings.windowHeight, monitorHeight) : settings.windowHeight;
-    if (width != GetScreenWidth() || height != GetScreenHeight()) SetWindowSize(width, height);
+    if (width != GetScreenWidth() || height != GetScreenHeight()) ResizeWindow(width, height);
 }
 
 // The game's fullscreen is a borderless window over the whole monitor, as F11 gives it.
 void ApplyFullscreen(bool wanted) {
-    if (wanted != ShownFullscreen()) ToggleBorderlessWindowed();
+    if (wanted != ShownFullscreen()) ToggleShownFullscreen();
 }
 
 // A failed save (or no place to keep the file) is logged where it fails; the game goes on

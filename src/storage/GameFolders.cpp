@@ -155,6 +155,15 @@ GameFolders ChooseGameFolders(const StartupFacts& facts) {
                        BesideExecutableSettingsLocation()};
 }
 
+GameFolders BrowserGameFolders(const std::string& savesFolder) {
+    GameFolders folders;
+    folders.gameFolder = "/";
+    folders.score = ScoreLocation{savesFolder + "/" + kDataFolder.fileName, savesFolder, ""};
+    folders.settings =
+        KeptFileLocation{savesFolder + "/" + kConfigFolder.fileName, savesFolder, ""};
+    return folders;
+}
+
 StartupFacts GatherStartupFacts(const std::string& executableFolder) {
     StartupFacts facts;
     facts.executableFolder = executableFolder;

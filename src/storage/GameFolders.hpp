@@ -54,6 +54,10 @@ KeptFileLocation BesideExecutableSettingsLocation();
 // The folders for these facts. Pure: it reads no environment and touches no file.
 GameFolders ChooseGameFolders(const StartupFacts& facts);
 
+// The browser's: resources/ at the root of the page's file system, where the download put
+// it, and the kept files in the folder the page backs with the browser's storage.
+GameFolders BrowserGameFolders(const std::string& savesFolder);
+
 // The facts of this process: the executable's folder, the environment and which resources
 // folders exist.
 StartupFacts GatherStartupFacts(const std::string& executableFolder);

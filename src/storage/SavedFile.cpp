@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "storage/DiskCalls.hpp"
+#include "storage/SavePersistence.hpp"
 
 namespace {
 
@@ -95,7 +96,9 @@ std::string TemporaryFilePattern(const std::string& path) {
 bool SaveFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size,
                         std::string* problem) {
     if (saveFileCallback != nullptr) return saveFileCallback(path, bytes, size, problem);
-    return SaveToDisk(path, bytes, size, problem);
+    if (!SaveToDisk(path, bytes, size, problem)) return false;
+    PersistSavedFiles();
+    return true;
 }
 
 void SetSaveFileCallback(SaveFileCallback callback) {

@@ -6,3 +6,5 @@
 // buttons are hit-tested in unscaled screen pixels, and it needs no uniform of its own:
 // the resolution comes from textureSize.
 const char* RetroScreenShaderSource();
+// The same effect in GLSL ES 1.00, for raylib's WebGL vertex shader in the browser build.
+const char* RetroScreenShaderSourceForBrowsers();

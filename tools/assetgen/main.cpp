@@ -2,10 +2,12 @@
 // and the retro screen shader the game loads into a resources folder. Runs at build time without a
 // display or GPU, and writes the same bytes on every run. It only ever writes its own
 // files: the high-score file that lives in the same folder is never touched. With --icons it
-// also writes the desktop icon in the hicolor theme's sizes (DIR/16x16/velkora.png, ...).
+// also writes the desktop icon in the hicolor theme's sizes (DIR/16x16/velkora.png, ...);
+// with --browser-shader the retro screen shader for WebGL, which the web build puts in
+// place of the desktop's.
 //
 // usage: velkora_assetgen --out DIR --font TTF --font-license FILE [--contact-sheet PNG]
-//                         [--icons DIR]
+//                         [--icons DIR] [--browser-shader FS]
 #include <raylib.h>
 
 #include <chrono>
@@ -37,9 +39,10 @@ constexpr float kMusicQuality = 0.4f;
 struct Options {
     fs::path outDir;
     fs::path font;
-    fs::path fontLicense;   // the font's copyright notice and licence, shipped beside it
-    fs::path contactSheet;  // empty: none
-    fs::path iconsDir;      // empty: none
+    fs::path fontLicense;    // the font's copyright notice and licence, shipped beside it
+    fs::path contactSheet;   // empty: none
+    fs::path iconsDir;       // empty: none
+    fs::path browserShader;  // empty: none
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -58,13 +61,15 @@ Options ParseOptions(int argc, char** argv) {
             options.contactSheet = value;
         else if (flag == "--icons")
             options.iconsDir = value;
+        else if (flag == "--browser-shader")
+            options.browserShader = value;
         else
             throw std::invalid_argument("unknown option " + flag);
     }
     if (options.outDir.empty() || options.font.empty() || options.fontLicense.empty()) {
         throw std::invalid_argument(
             "usage: velkora_assetgen --out DIR --font TTF --font-license FILE "
-            "[--contact-sheet PNG] [--icons DIR]");
+            "[--contact-sheet PNG] [--icons DIR] [--browser-shader FS]");
     }
     return options;
 }
@@ -129,11 +134,17 @@ void WriteMusic(const Options& options) {
     for (std::future<void>& job : jobs) job.get();
 }
 
-void WriteShader(const Options& options) {
-    const fs::path path = options.outDir / "retro_screen.fs";
+void WriteShaderFile(const fs::path& path, const char* source) {
     std::ofstream file(path, std::ios::binary);
-    file << RetroScreenShaderSource();
+    file << source;
     if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+void WriteShader(const Options& options) {
+    WriteShaderFile(options.outDir / "retro_screen.fs", RetroScreenShaderSource());
+    if (options.browserShader.empty()) return;
+    fs::create_directories(options.browserShader.parent_path());
+    WriteShaderFile(options.browserShader, RetroScreenShaderSourceForBrowsers());
 }
 
 void WriteIcons(const Options& options) {

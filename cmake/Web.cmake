@@ -1,0 +1,23 @@
+# The browser build (emcmake, see scripts/build-web): the same game library and main.cpp,
+# linked by emscripten against the web raylib in .deps-web/raylib. Its data is the folder
+# VELKORA_WEB_DATA, staged by scripts/build-web from the desktop build's assets; it is
+# packed into velkora.data and appears as /resources in the page's file system.
+set(VELKORA_WEB_DATA "" CACHE PATH "The staged folder that holds resources/ for the browser")
+if(NOT IS_DIRECTORY "${VELKORA_WEB_DATA}/resources")
+    message(FATAL_ERROR "VELKORA_WEB_DATA must name a folder holding resources/ (scripts/build-web stages it)")
+endif()
+
+set(VELKORA_WEB_LINK_OPTIONS
+    -sUSE_GLFW=3
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864
+    -sFORCE_FILESYSTEM=1
+    # The page is our own (packaging/web/index.html): emcc's HTML minifier crashes here.
+    -sMINIFY_HTML=0
+    -lidbfs.js
+    "--pre-js=${CMAKE_SOURCE_DIR}/packaging/web/saves.js"
+    "--preload-file=${VELKORA_WEB_DATA}/resources@/resources")
+
+target_link_options(velkora PRIVATE ${VELKORA_WEB_LINK_OPTIONS})
+set_target_properties(velkora PROPERTIES SUFFIX ".js"
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/packaging/web/saves.js")

@@ -1,0 +1,422 @@
+// The web build played in a real browser (Debian's Chromium, headless, software WebGL):
+// the download's size, the page without WebGL, the menu drawn through the retro shader,
+// keys that never scroll the page, a run started with a real click and played with held
+// keys to its game over, the best score and the last run surviving a reload and a cleared
+// storage starting fresh, the last run downloaded, and replay files dropped on the page.
+//
+// usage: node browser-test.js DIST SHOTS   (DIST is build-web/dist; screenshots go to SHOTS)
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const puppeteer = require('puppeteer-core');
+const screens = require('./screens');
+
+const [dist, shotsDir] = process.argv.slice(2);
+const kMaxDownloadBytes = 3 * 1000 * 1000;
+const kLastRun = '/velkora-saves/last-run.vlkreplay';
+const kScore = '/velkora-saves/score.vlk';
+// At the software renderer's frame rate a shorter press can begin and end between frames.
+const kHoldMs = 250;
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+function fail(what) {
+  throw new Error(what);
+}
+
+function serve(folder) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+  const server = http.createServer((request, response) => {
+    const name = request.url.split('?')[0] === '/' ? 'index.html' : request.url.split('?')[0];
+    const file = path.join(folder, path.normalize(decodeURIComponent(name)));
+    fs.readFile(file, (error, bytes) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      response.end(bytes);
+    });
+  });
+  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
+}
+
+// A page of the game with its console kept, to look for what the game logs.
+async function openGame(browser, url) {
+  const page = await browser.newPage();
+  page.log = [];
+  page.on('console', (message) => page.log.push(message.text()));
+  page.on('pageerror', (error) => page.log.push('PAGE ERROR: ' + error.message));
+  await page.goto(url);
+  await waitForReady(page);
+  return page;
+}
+
+async function waitForReady(page) {
+  await page.waitForFunction('document.body.dataset.ready === "1"', {timeout: 60000});
+}
+
+async function shot(page, name) {
+  const png = await page.screenshot({type: 'png'});
+  fs.writeFileSync(path.join(shotsDir, name + '.png'), Buffer.from(png));
+  return png;
+}
+
+// Takes screenshots until `test` holds for one, or fails with `what` after `seconds`.
+async function waitForScreen(page, seconds, what, test, name) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const png = await page.screenshot({type: 'png'});
+    if (await test(png)) {
+      if (name) fs.writeFileSync(path.join(shotsDir, name + '.png'), Buffer.from(png));
+      return png;
+    }
+    if (Date.now() > deadline) {
+      fs.writeFileSync(path.join(shotsDir, 'failed.png'), Buffer.from(png));
+      fail(what + ' (the last screenshot is failed.png)');
+    }
+    await sleep(200);
+  }
+}
+
+async function savedFile(page, file) {
+  return page.evaluate((name) => {
+    try {
+      return Array.from(Module.FS.readFile(name));
+    } catch (e) {
+      return null;
+    }
+  }, file);
+}
+
+async function waitForSavedFile(page, file, seconds, what) {
+  const deadline = Date.now() + seconds * 1000;
+  while (!(await savedFile(page, file))) {
+    if (Date.now() > deadline) fail(what);
+    await sleep(250);
+  }
+}
+
+async function pressKey(page, code) {
+  await page.keyboard.down(code);
+  await sleep(kHoldMs);
+  await page.keyboard.up(code);
+}
+
+async function click(page, x, y) {
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await sleep(kHoldMs);
+  await page.mouse.up();
+}
+
+// Drops a file on the canvas as a player's file manager does.
+async function dropFile(page, name, bytes) {
+  await page.evaluate((fileName, data) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(data)], fileName));
+    const target = document.getElementById('canvas');
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      target.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }
+  }, name, bytes);
+}
+
+const checks = [];
+function check(name, body) {
+  checks.push({name, body});
+}
+
+check('the whole download is at most 3 MB compressed', async () => {
+  let total = 0;
+  for (const name of fs.readdirSync(dist)) {
+    total += zlib.gzipSync(fs.readFileSync(path.join(dist, name)), {level: 9}).length;
+  }
+  console.log(`  download: ${total} bytes gzipped`);
+  if (total > kMaxDownloadBytes) fail(`the download is ${total} bytes compressed`);
+});
+
+check('a browser without WebGL gets a plain message and no game', async ({browser, url}) => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(url);
+  await sleep(1500);
+  const state = await page.evaluate(() => ({
+    message: document.getElementById('message').textContent,
+    shown: getComputedStyle(document.getElementById('message')).display !== 'none',
+    gameLoaded: !!document.querySelector('script[src="velkora.js"]'),
+  }));
+  await page.close();
+  if (!state.shown || !/WebGL/.test(state.message)) fail('no message about WebGL was shown');
+  if (state.gameLoaded) fail('the game was loaded anyway');
+});
+
+check('the menu is drawn through the retro shader with the game\'s font', async ({page}) => {
+  const png = await waitForScreen(page, 20, 'the main menu was not drawn', screens.mainMenuShows, 'menu');
+  if (!(await screens.scanlinesShow(png))) fail('the sky has no scanlines: the WebGL retro shader is not applied');
+  const log = page.log.join('\n');
+  if (!/FONT: Data loaded successfully \(64 pixel size \| 95 glyphs\)/.test(log)) {
+    fail('the game\'s font did not load its 95 glyphs');
+  }
+  if (/SHADER: .*[Ff]ailed/.test(log)) fail('a shader failed: ' + log.match(/SHADER: .*[Ff]ailed.*/)[0]);
+});
+
+check('Space and the arrow keys never scroll the page and stay the game\'s', async ({page}) => {
+  await page.evaluate(() => {
+    window.keysLeftToBrowser = [];
+    window.addEventListener('keydown', (event) => {
+      if (!event.defaultPrevented) window.keysLeftToBrowser.push(event.code);
+    });
+  });
+  for (const code of ['Space', 'ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Backspace', 'Tab']) {
+    await pressKey(page, code);
+  }
+  const after = await page.evaluate(() => ({
+    left: window.keysLeftToBrowser,
+    scrolled: window.scrollY + document.scrollingElement.scrollTop,
+  }));
+  if (after.left.length) fail('the browser kept its default action for ' + after.left.join(', '));
+  if (after.scrolled !== 0) fail(`the page scrolled by ${after.scrolled} pixels`);
+});
+
+check('the canvas follows the tab, the frame kept at 16:9 between black bars', async ({page}) => {
+  await page.setViewport({width: 1000, height: 800});
+  await sleep(1000);
+  const size = await page.evaluate(() => [canvas.width, canvas.height, window.scrollY]);
+  const png = await shot(page, 'tall-tab');
+  await page.setViewport({width: 1280, height: 720});
+  await sleep(1000);
+  if (size[0] !== 1000 || size[1] !== 800) fail(`the canvas stayed ${size[0]} x ${size[1]} in a 1000 x 800 tab`);
+  // 1000 x 562 of picture, 119 rows of black above it and below.
+  if (!screens.blackBarsAboveAndBelow(png, 1000, 800, 119)) fail('no black bars above and below the 16:9 frame');
+  const back = await page.evaluate(() => [canvas.width, canvas.height]);
+  if (back[0] !== 1280 || back[1] !== 720) fail('the canvas did not follow the tab back to 1280 x 720');
+});
+
+check('QUIT GAME in a tab keeps the game running and says how to leave', async ({page}) => {
+  await click(page, 640, 590);
+  await waitForScreen(page, 5, 'no note said how to leave', screens.leaveNoteShows, 'quit-note');
+  await waitForScreen(page, 5, 'the menu went away after QUIT GAME', screens.mainMenuShows);
+  await page.mouse.move(900, 300);
+});
+
+check('a fresh browser starts with no saved files and no save errors', async ({page}) => {
+  if (await savedFile(page, kScore)) fail('a best score was there before any run');
+  const complaint = page.log.find((line) => /SAVE:|SETTINGS:|HIGHSCORE:|PAGE ERROR/.test(line));
+  if (complaint) fail('the first visit logged: ' + complaint);
+});
+
+check('a run started with a real click plays with held keys to its game over', async ({page}) => {
+  await click(page, 640, 450);
+  await waitForScreen(page, 10, 'START GAME did not start a run', screens.menuGone);
+  await waitForScreen(page, 25, 'the control picture did not rise with the intro', screens.controlsShow, 'intro');
+  await pressKey(page, 'Enter');
+  await waitForScreen(page, 10, 'ENTER did not start play', screens.scoreLineShows, 'play');
+  // Circling with the gun firing: missiles cannot follow and run out of fuel, which scores.
+  await page.keyboard.down('KeyA');
+  await page.mouse.down();
+  await waitForScreen(page, 90, 'no missile was dodged while circling', screens.scored, 'scored');
+  await page.keyboard.up('KeyA');
+  await page.mouse.up();
+  // Slow and straight, a missile from behind catches the fighter.
+  await page.keyboard.down('KeyS');
+  await waitForScreen(page, 180, 'missiles did not end the run', screens.gameOverShows, 'game-over');
+  await page.keyboard.up('KeyS');
+  // The final score counts up on the game-over screen before the best is kept.
+  await waitForSavedFile(page, kScore, 15, 'the game over kept no best score');
+  await waitForSavedFile(page, kLastRun, 15, 'the game over kept no last run');
+});
+
+check('the best score and the last run survive a reload', async (context) => {
+  const {page} = context;
+  const score = await savedFile(page, kScore);
+  const lastRun = await savedFile(page, kLastRun);
+  // The saves reach IndexedDB in the background; a player reloads a moment later too.
+  await sleep(1000);
+  await page.reload();
+  await waitForReady(page);
+  const scoreAfter = await savedFile(page, kScore);
+  const lastRunAfter = await savedFile(page, kLastRun);
+  if (JSON.stringify(scoreAfter) !== JSON.stringify(score)) fail('the best score was lost in the reload');
+  if (JSON.stringify(lastRunAfter) !== JSON.stringify(lastRun)) fail('the last run was lost in the reload');
+  await waitForScreen(page, 20, 'the menu did not come back after the reload', screens.mainMenuShows, 'menu-reloaded');
+  context.lastRun = lastRun;
+});
+
+check('the last run downloads as a .vlkreplay file', async (context) => {
+  const {page} = context;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velkora-download-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+  await page.click('#download');
+  const file = path.join(folder, 'velkora-last-run.vlkreplay');
+  const deadline = Date.now() + 10000;
+  while (!fs.existsSync(file) && Date.now() < deadline) await sleep(200);
+  if (!fs.existsSync(file)) fail('no velkora-last-run.vlkreplay was downloaded');
+  const bytes = Array.from(fs.readFileSync(file));
+  if (JSON.stringify(bytes) !== JSON.stringify(context.lastRun)) fail('the download differs from the last run');
+  context.download = bytes;
+});
+
+check('a damaged replay file dropped on the menu is refused and the menu stays', async ({page}) => {
+  const before = page.log.length;
+  await dropFile(page, 'broken.vlkreplay', Array.from(Buffer.from('not a replay at all')));
+  await sleep(2000);
+  const refusal = page.log.slice(before).find((line) => /REPLAY: Refused/.test(line));
+  if (!refusal) fail('the damaged file was not refused in the log');
+  await waitForScreen(page, 5, 'the menu went away after a refused file', screens.mainMenuShows, 'drop-refused');
+});
+
+check('the downloaded run dropped on the menu replays to the same game over', async (context) => {
+  const {page} = context;
+  const before = page.log.length;
+  await dropFile(page, 'velkora-last-run.vlkreplay', context.download);
+  await waitForScreen(page, 10, 'the dropped replay did not start', screens.replayCaptionShows, 'replay');
+  // Four times as fast while F is held.
+  await page.keyboard.down('KeyF');
+  await waitForScreen(page, 240, 'the replay did not reach the game over', screens.backFromReplay, 'replay-over');
+  await page.keyboard.up('KeyF');
+  const diverged = page.log.slice(before).find((line) => /REPLAY: diverged/.test(line));
+  if (diverged) fail('the replay went another way: ' + diverged);
+});
+
+// The desktop game recorded this run (tests/web/desktop-run.vlkreplay, a player's run on
+// Linux): the browser's build must play it through with every checkpoint matching.
+check('a run recorded by the desktop game replays the same in the browser', async ({page}) => {
+  // The game-over hints take a moment to come up and answer.
+  for (let tries = 0; !screens.mainMenuShows(await page.screenshot({type: 'png'})); tries++) {
+    if (tries === 10) fail('BACKSPACE did not leave the game over for the menu');
+    await pressKey(page, 'Backspace');
+    await sleep(500);
+  }
+  const before = page.log.length;
+  await dropFile(page, 'desktop-run.vlkreplay', Array.from(fs.readFileSync(path.join(__dirname, 'desktop-run.vlkreplay'))));
+  await waitForScreen(page, 10, 'the desktop\'s replay did not start', screens.replayCaptionShows, 'desktop-replay');
+  await page.keyboard.down('KeyF');
+  await waitForScreen(page, 240, 'the desktop\'s replay did not reach its game over', screens.backFromReplay, 'desktop-replay-over');
+  await page.keyboard.up('KeyF');
+  const diverged = page.log.slice(before).find((line) => /REPLAY: diverged/.test(line));
+  if (diverged) fail('the desktop\'s run went another way in the browser: ' + diverged);
+});
+
+check('a player who clears the site\'s data starts fresh, with no error', async ({page}) => {
+  await page.evaluate(() => new Promise((done, failed) => {
+    const request = indexedDB.deleteDatabase('/velkora-saves');
+    request.onsuccess = done;
+    request.onerror = () => failed(new Error('cannot delete the storage'));
+    request.onblocked = done;
+  }));
+  page.log.length = 0;
+  await page.reload();
+  await waitForReady(page);
+  await waitForScreen(page, 20, 'the menu did not come after clearing the storage', screens.mainMenuShows);
+  if (await savedFile(page, kScore)) fail('the best score came back after the storage was cleared');
+  const complaint = page.log.find((line) => /SAVE:|WARNING: (SETTINGS|HIGHSCORE|REPLAY)|PAGE ERROR/.test(line));
+  if (complaint) fail('the fresh start logged: ' + complaint);
+});
+
+// Chromium with software WebGL and a profile of its own, which keeps IndexedDB across reloads.
+const profiles = [];
+async function launchBrowser(extraArgs) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velkora-chromium-'));
+  profiles.push(profile);
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: 'new',
+    userDataDir: profile,
+    defaultViewport: {width: 1280, height: 720},
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--window-size=1280,720', ...extraArgs],
+  });
+}
+
+// A standard-mapping gamepad as the browser's Gamepad API reports it, plugged in with its
+// connection event; setGamepad(buttons, axes) then changes what it holds.
+async function plugInGamepad(page) {
+  await page.evaluate(() => {
+    const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                 timestamp: performance.now(), axes: [0, 0, 0, 0],
+                 buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.setGamepad = (pressed, axes) => {
+      pad.buttons.forEach((button, i) => {
+        button.pressed = button.touched = pressed.includes(i);
+        button.value = button.pressed ? 1 : 0;
+      });
+      pad.axes = axes || [0, 0, 0, 0];
+      pad.timestamp = performance.now();
+    };
+    const connected = new Event('gamepadconnected');
+    connected.gamepad = pad;
+    window.dispatchEvent(connected);
+  });
+}
+
+async function pressPadButton(page, button) {
+  await page.evaluate((b) => window.setGamepad([b]), button);
+  await sleep(kHoldMs);
+  await page.evaluate(() => window.setGamepad([]));
+}
+
+check('a gamepad plugged into the browser starts a run and begins play', async ({page}) => {
+  await plugInGamepad(page);
+  await sleep(500);
+  // The first touch of the d-pad gives the gamepad the focus, on START GAME; A presses it,
+  // and Start begins play once the intro's messages are up.
+  await pressPadButton(page, 13);
+  await sleep(500);
+  await pressPadButton(page, 0);
+  await waitForScreen(page, 10, 'the gamepad\'s A did not start a run', screens.menuGone);
+  await waitForScreen(page, 25, 'the control picture did not rise with the intro', screens.controlsShow, 'pad-intro');
+  await pressPadButton(page, 9);
+  await waitForScreen(page, 10, 'the gamepad\'s Start did not begin play', screens.scoreLineShows, 'pad-play');
+});
+
+async function main() {
+  fs.mkdirSync(shotsDir, {recursive: true});
+  const server = await serve(dist);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
+  const context = {browser, url};
+  let failed = 0;
+  try {
+    for (const {name, body} of checks) {
+      if (!context.page && name.startsWith('the menu')) context.page = await openGame(browser, url);
+      const started = Date.now();
+      try {
+        await body(context);
+        console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+      } catch (error) {
+        failed++;
+        console.log(`FAIL ${name}: ${error.message}`);
+        const warnings = (context.page ? context.page.log : []).filter((line) => /WARNING|ERROR/.test(line));
+        if (context.page) fs.writeFileSync(path.join(shotsDir, 'console.log'), context.page.log.join('\n'));
+        if (warnings.length) console.log('  the game warned:\n    ' + warnings.slice(-10).join('\n    '));
+        // What follows a failed step builds on it; the rest would only fail after it.
+        break;
+      }
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    for (const profile of profiles) fs.rmSync(profile, {recursive: true, force: true});
+  }
+  if (failed) {
+    console.log(`browser tests: failed; screenshots in ${shotsDir}`);
+    process.exit(1);
+  }
+  console.log(`browser tests: all ${checks.length} passed; screenshots in ${shotsDir}`);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
