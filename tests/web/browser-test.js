@@ -18,6 +18,7 @@ const [dist, shotsDir] = process.argv.slice(2);
 const kMaxDownloadBytes = 3 * 1000 * 1000;
 const kLastRun = '/velkora-saves/last-run.vlkreplay';
 const kScore = '/velkora-saves/score.vlk';
+const kBestRun = '/velkora-saves/best-run.vlkreplay';
 // At the software renderer's frame rate a shorter press can begin and end between frames.
 const kHoldMs = 250;
 
@@ -249,6 +250,16 @@ check('the best score and the last run survive a reload', async (context) => {
   if (JSON.stringify(lastRunAfter) !== JSON.stringify(lastRun)) fail('the last run was lost in the reload');
   await waitForScreen(page, 20, 'the menu did not come back after the reload', screens.mainMenuShows, 'menu-reloaded');
   context.lastRun = lastRun;
+});
+
+// Nothing touched since the reload: the menu plays the best run from the browser's storage,
+// and the pointer moved gives the plain menu back.
+check('the menu left alone plays the best run kept in the browser', async ({page}) => {
+  if (!(await savedFile(page, kBestRun))) fail('the new best kept no best run');
+  await waitForScreen(page, 60, 'the menu left alone did not show the best run', screens.attractCaptionShows, 'attract');
+  await page.mouse.move(700, 300);
+  const plainMenu = (png) => screens.mainMenuShows(png) && !screens.attractCaptionShows(png);
+  await waitForScreen(page, 10, 'moving the pointer did not bring the plain menu back', plainMenu, 'attract-stopped');
 });
 
 check('the last run downloads as a .vlkreplay file', async (context) => {

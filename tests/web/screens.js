@@ -116,6 +116,15 @@ const screens = {
   gameOverShows: (im) =>
     regionMean(im, [0, 0, 1280, 60], 2) < 185 &&
     countInBox(im, finalBand, [75, 100, 35, 65, -1, 50]) > 300,
+  // The best run's caption behind the idle menu: cream letters right-aligned at x 1256 from
+  // y 20, light and redder than blue, which the sky and the white clouds never are.
+  attractCaptionShows: (im) => {
+    let cream = 0;
+    for (const [, , r, g, b] of region(im, 900, 14, 360, 44)) {
+      if (r > 65 && g > 65 && r - b > 8) cream++;
+    }
+    return cream > 60;
+  },
   replayCaptionShows: (im) => countInBox(im, [1056, 18, 200, 50], [60, 100, 30, 55, -1, 40]) > 100,
   backFromReplay: (im) => screens.gameOverShows(im) && !screens.replayCaptionShows(im),
   // The note under the menu's buttons: white letters on their dark shadow round row 690
