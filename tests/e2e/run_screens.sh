@@ -96,6 +96,19 @@ fighter_change() {
     sed -E 's/.*\(([0-9.e-]+)\).*/\1/'
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# The least change of the fighter's picture between consecutive shots: a cloud drifting
+# over the fighter changes its square too, so the calmest pair stands for what the
+# fighter itself did.
+calmest_fighter_change() {
+  local least=1 earlier="$1" later change
+  shift
+  for later in "$@"; do
+    change=$(fighter_change "$earlier" "$later")
+    above "$least" "$change" && least="$change"
+    earlier="$later"
+  done
+  echo "$least"
+}
 # fighter_calm_within COUNT NAME: screenshots NAME_1, NAME_2 ... up to COUNT, 0.3 s of play
 # apart, until two in a row show the fighter's picture unchanged (change under 0.02): a
 # cloud can veil the fighter for a while, never for long. Prints the least change seen;

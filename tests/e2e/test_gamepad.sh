@@ -66,10 +66,15 @@ pad "down start"
 wait_for_screen 5 "Start did not begin play (no score line)" score_line_shows
 pad "up start"
 # Flying straight, the fighter's picture stays the same; a cloud drifting over it changes its
-# square for a while, so shots are taken until two in a row agree.
+# square for a second or so. The fighter is exposed to the missiles meanwhile, so the shots
+# are taken first and judged once it circles: a loaded machine, where judging a shot takes
+# a second of play, cannot keep it flying straight that long.
 play_start=$(screenshot play_start)
-straight_change=$(fighter_calm_within 8 straight) ||
-  fail "the fighter changed (at least $straight_change) while flying straight"
+straight=()
+for i in 1 2 3 4 5 6 7 8; do
+  game_sleep 0.3
+  straight+=("$(screenshot "straight_$i")")
+done
 # Stick fully left and A: the fighter circles with its gun firing.
 pad "axis lx -32768"
 pad "down a"
@@ -81,9 +86,12 @@ turning_b=$(screenshot turning_b)
 keep_shot "$play_start" pad_play_start
 [ "$(bullets_in "$play_start")" -lt 3 ] || fail "shots flew before the gun was fired"
 flare_ready "$play_start" || fail "no flare was ready as play began"
+# The calmest pair of shots 0.3 s of play apart stands for flying straight.
+straight_change=$(calmest_fighter_change "$play_start" "${straight[@]}")
 keep_shot "$turning_b" pad_turning
 turning_change=$(fighter_change "$turning_a" "$turning_b")
 echo "the fighter's picture changed by $straight_change flying straight, $turning_change turning"
+above 0.02 "$straight_change" || fail "the fighter changed ($straight_change) while flying straight"
 above "$turning_change" 0.05 || fail "the stick did not turn the fighter (change $turning_change)"
 # A cloud drifting over the fighter can veil its shots for a moment: look for a while.
 wait_for_screen 5 "A did not fire the gun (no shots over the field)" shots_show
