@@ -3,7 +3,8 @@
 // objects live (a leak of ours shows there; a driver cache or a thread's arena does not).
 #pragma once
 
-// VmRSS of this process in kilobytes, from /proc/self/status; -1 when it cannot be read.
+// VmRSS of this process in kilobytes, from /proc/self/status (on Windows the working set);
+// -1 when it cannot be read. The heap figures below are glibc's: -1 each on Windows.
 long ResidentKilobytes();
 
 // Bytes allocated with malloc and not yet freed in the main arena, in kilobytes (glibc's

@@ -9,7 +9,6 @@
 //        velkora_bench_frames --startup-anchor
 //        velkora_bench_frames --soak-minutes M
 // Prints one line per figure: "<subject> <figure> <value>".
-#include <dlfcn.h>
 #include <raylib.h>
 
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "FrameTimes.hpp"
 #include "PeakLoad.hpp"
 #include "ProcessMemory.hpp"
+#include "RendererName.hpp"
 #include "SavedFilesInMemory.hpp"
 #include "ScriptedPlay.hpp"
 #include "app/Game.hpp"
@@ -75,20 +75,6 @@ Options ParseOptions(int argc, char** argv) {
         options.windowWidth < 1 || options.windowHeight < 1)
         Usage(argv[0]);
     return options;
-}
-
-// The renderer the frames were drawn with, as the GL driver names it. raylib does not hand
-// out GL entry points, so glGetString is looked up in the GL library its window loaded.
-std::string RendererName() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    void* gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (gl == nullptr) return "unknown";
-    auto getString = reinterpret_cast<GetString>(dlsym(gl, "glGetString"));
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    std::string result = name ? reinterpret_cast<const char*>(name) : "unknown";
-    dlclose(gl);
-    return result;
 }
 
 // One frame of the real game, as its main loop runs it.
