@@ -1,8 +1,9 @@
 // The web build played in a real browser (Debian's Chromium, headless, software WebGL):
 // the download's size, the page without WebGL, the menu drawn through the retro shader,
-// keys that never scroll the page, a run started with a real click and played with held
-// keys to its game over, the best score and the last run surviving a reload and a cleared
-// storage starting fresh, the last run downloaded, and replay files dropped on the page.
+// keys that never scroll the page, a setting changed in OPTIONS kept over a reload, a run
+// started with a real click and played with held keys to its game over, the best score and
+// the last run surviving a reload and a cleared storage starting fresh, the last run
+// downloaded, and replay files dropped on the page.
 //
 // usage: node browser-test.js DIST SHOTS   (DIST is build-web/dist; screenshots go to SHOTS)
 'use strict';
@@ -19,6 +20,7 @@ const kMaxDownloadBytes = 3 * 1000 * 1000;
 const kLastRun = '/velkora-saves/last-run.vlkreplay';
 const kScore = '/velkora-saves/score.vlk';
 const kBestRun = '/velkora-saves/best-run.vlkreplay';
+const kSettings = '/velkora-saves/settings.ini';
 // At the software renderer's frame rate a shorter press can begin and end between frames.
 const kHoldMs = 250;
 
@@ -213,6 +215,55 @@ check('a fresh browser starts with no saved files and no save errors', async ({p
   if (await savedFile(page, kScore)) fail('a best score was there before any run');
   const complaint = page.log.find((line) => /SAVE:|SETTINGS:|HIGHSCORE:|PAGE ERROR/.test(line));
   if (complaint) fail('the first visit logged: ' + complaint);
+});
+
+// The left half of EFFECTS VOLUME's value lowers it a step, as a player clicks it.
+const kEffectsVolumeLower = [720, 256];
+const kOptionsButton = [640, 660];
+const kOptionsBack = [640, 593];
+
+async function openOptions(page) {
+  await click(page, ...kOptionsButton);
+  await waitForScreen(page, 10, 'OPTIONS did not open the options screen', screens.optionsShow, 'options');
+}
+
+async function closeOptions(page) {
+  await click(page, ...kOptionsBack);
+  await waitForScreen(page, 10, 'BACK did not leave the options for the menu', screens.mainMenuShows);
+  await page.mouse.move(900, 300);
+}
+
+const settingsText = (bytes) => (bytes ? Buffer.from(bytes).toString('latin1') : '');
+
+async function waitForSetting(page, line, what) {
+  const deadline = Date.now() + 10000;
+  while (!settingsText(await savedFile(page, kSettings)).split('\n').includes(line)) {
+    if (Date.now() > deadline) fail(`${what}: ${kSettings} has no line "${line}"`);
+    await sleep(250);
+  }
+}
+
+// Lowered twice before the reload and once after: 70 shows the game started from the kept
+// 80, where a lost file would give 90 from the default 100.
+check('a setting lowered in OPTIONS is kept and read back after a reload', async ({page}) => {
+  await openOptions(page);
+  await click(page, ...kEffectsVolumeLower);
+  await click(page, ...kEffectsVolumeLower);
+  await waitForSetting(page, 'effects_volume = 80', 'two clicks did not lower EFFECTS VOLUME to 80');
+  await closeOptions(page);
+  const kept = await savedFile(page, kSettings);
+  await sleep(1000);
+  page.log.length = 0;
+  await page.reload();
+  await waitForReady(page);
+  await waitForScreen(page, 20, 'the menu did not come back after the reload', screens.mainMenuShows);
+  if (JSON.stringify(await savedFile(page, kSettings)) !== JSON.stringify(kept)) fail('the settings file changed in the reload');
+  const complaint = page.log.find((line) => /SETTINGS:|SAVE:/.test(line));
+  if (complaint) fail('reading the kept settings logged: ' + complaint);
+  await openOptions(page);
+  await click(page, ...kEffectsVolumeLower);
+  await waitForSetting(page, 'effects_volume = 70', 'after the reload EFFECTS VOLUME did not start from 80');
+  await closeOptions(page);
 });
 
 check('a run started with a real click plays with held keys to its game over', async ({page}) => {
