@@ -3,7 +3,7 @@
 // keys that never scroll the page, a setting changed in OPTIONS kept over a reload, a run
 // started with a real click and played with held keys to its game over, the best score and
 // the last run surviving a reload and a cleared storage starting fresh, the last run
-// downloaded, and replay files dropped on the page.
+// downloaded, replay files dropped on the page, and a console the game left clean.
 //
 // usage: node browser-test.js DIST SHOTS   (DIST is build-web/dist; screenshots go to SHOTS)
 'use strict';
@@ -51,8 +51,16 @@ function serve(folder) {
 async function openGame(browser, url) {
   const page = await browser.newPage();
   page.log = [];
-  page.on('console', (message) => page.log.push(message.text()));
-  page.on('pageerror', (error) => page.log.push('PAGE ERROR: ' + error.message));
+  // The whole session's messages with their kind, never cleared, for the last check.
+  page.session = [];
+  page.on('console', (message) => {
+    page.log.push(message.text());
+    page.session.push({type: message.type(), text: message.text()});
+  });
+  page.on('pageerror', (error) => {
+    page.log.push('PAGE ERROR: ' + error.message);
+    page.session.push({type: 'pageerror', text: 'PAGE ERROR: ' + error.message});
+  });
   await page.goto(url);
   await waitForReady(page);
   return page;
@@ -440,6 +448,48 @@ check('a gamepad plugged into the browser starts a run and begins play', async (
   await waitForScreen(page, 25, 'the control picture did not rise with the intro', screens.controlsShow, 'pad-intro');
   await pressPadButton(page, 9);
   await waitForScreen(page, 10, 'the gamepad\'s Start did not begin play', screens.scoreLineShows, 'pad-play');
+});
+
+// What the game's page says on every start in this browser, and why it is not a fault:
+// each is matched whole, and no more often than the page was opened.
+const kEveryStartWarnings = [
+  // WebGL 1 on SwiftShader has no OES_texture_npot; the game's textures use neither
+  // mipmaps nor repeat, the two things raylib says it cannot give them.
+  /^WARNING: GL: NPOT textures extension not found, limited NPOT support \(no-mipmaps, no-repeat\)$/,
+  // Chromium's notice about the audio path emscripten 3.1.6 gives raylib's sound (it has no
+  // AudioWorklet); the sound plays.
+  /^The ScriptProcessorNode is deprecated\. Use AudioWorkletNode instead\. \(https:\/\/bit\.ly\/audio-worklet\)$/,
+];
+// What a check above provokes on purpose, each expected exactly once.
+const kProvokedWarnings = [
+  // The damaged file dropped on the menu.
+  /^WARNING: REPLAY: Refused \/\.glfw_dropped_files\/broken\.vlkreplay: it is not a replay file$/,
+];
+
+const isWarningOrError = ({type, text}) =>
+  ['error', 'warn', 'warning', 'assert', 'pageerror'].includes(type) || /^(WARNING|ERROR|FATAL):/.test(text);
+
+// Runs last: every warning and error the game's page gave over the whole session, its
+// reloads included.
+check('the browser console shows no error or warning from the game over the session', async ({page}) => {
+  const starts = page.session.filter(({text}) => /^INFO: Initializing raylib/.test(text)).length;
+  const seen = new Map();
+  const unexpected = [];
+  for (const message of page.session.filter(isWarningOrError)) {
+    const known = [...kEveryStartWarnings, ...kProvokedWarnings].find((pattern) => pattern.test(message.text));
+    if (!known) {
+      unexpected.push(`[${message.type}] ${message.text}`);
+      continue;
+    }
+    seen.set(known, (seen.get(known) || 0) + 1);
+  }
+  if (unexpected.length) fail('the console showed:\n    ' + unexpected.join('\n    '));
+  for (const pattern of kEveryStartWarnings) {
+    if ((seen.get(pattern) || 0) > starts) fail(`${pattern} came ${seen.get(pattern)} times in ${starts} starts`);
+  }
+  for (const pattern of kProvokedWarnings) {
+    if (seen.get(pattern) !== 1) fail(`${pattern} came ${seen.get(pattern) || 0} times, not once`);
+  }
 });
 
 async function main() {
