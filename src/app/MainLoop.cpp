@@ -22,7 +22,11 @@ void RunBrowserFrame() {
 
 int RunGame() {
     InitGame();
-    // The browser paces the frames (requestAnimationFrame); this call never returns.
+    // The browser paces the frames (requestAnimationFrame). raylib's own limiter would
+    // busy-wait out the rest of every frame inside it, keeping the page's thread at work
+    // for nothing (bench/web measured 15 ms of each 16.7 ms frame spent so).
+    SetTargetFPS(0);
+    // This call never returns.
     emscripten_set_main_loop(RunBrowserFrame, 0, 1);
     return 0;
 }

@@ -2,8 +2,6 @@
 
 #include <raymath.h>
 
-#include <algorithm>
-
 #include "app/WindowMode.hpp"
 #include "assets/Assets.hpp"
 
@@ -25,19 +23,10 @@ void ApplyVolumes(const Settings& settings) {
     SetEffectsLevel(VolumeFraction(settings.effectsVolume));
 }
 
-// The remembered size, no larger than the monitor the window is on (a settings file from a
-// larger screen must not put the window out of reach). A monitor that reports no size
-// leaves it as it is.
+// The remembered size; the window mode keeps it on the monitor.
 void ApplyWindowSize(const Settings& settings) {
     if (ShownFullscreen()) return;
-    const int monitor = GetCurrentMonitor();
-    const int monitorWidth = GetMonitorWidth(monitor);
-    const int monitorHeight = GetMonitorHeight(monitor);
-    const int width =
-        monitorWidth > 0 ? std::min(settings.windowWidth, monitorWidth) : settings.windowWidth;
-    const int height =
-        monitorHeight > 0 ? std::min(settings.windowHeight, monitorHeight) : settings.windowHeight;
-    if (width != GetScreenWidth() || height != GetScreenHeight()) ResizeWindow(width, height);
+    ResizeWindow(settings.windowWidth, settings.windowHeight);
 }
 
 // The game's fullscreen is a borderless window over the whole monitor, as F11 gives it.

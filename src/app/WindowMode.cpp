@@ -2,6 +2,8 @@
 
 #include <raylib.h>
 
+#include <algorithm>
+
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
 
@@ -16,6 +18,7 @@ void ToggleShownFullscreen() {
     });
 }
 
+// The tab decides the canvas's size; raylib has no monitor to ask in a page (it warns).
 void ResizeWindow(int /*width*/, int /*height*/) {}
 #else
 bool ShownFullscreen() {
@@ -26,7 +29,14 @@ void ToggleShownFullscreen() {
     ToggleBorderlessWindowed();
 }
 
+// No larger than the monitor the window is on: a settings file from a larger screen must
+// not put the window out of reach. A monitor that reports no size leaves it as it is.
 void ResizeWindow(int width, int height) {
-    SetWindowSize(width, height);
+    const int monitor = GetCurrentMonitor();
+    const int monitorWidth = GetMonitorWidth(monitor);
+    const int monitorHeight = GetMonitorHeight(monitor);
+    if (monitorWidth > 0) width = std::min(width, monitorWidth);
+    if (monitorHeight > 0) height = std::min(height, monitorHeight);
+    if (width != GetScreenWidth() || height != GetScreenHeight()) SetWindowSize(width, height);
 }
 #endif

@@ -7,5 +7,5 @@
 bool ShownFullscreen();
 // F11 and the DISPLAY setting.
 void ToggleShownFullscreen();
-// The remembered window size; in a browser the tab keeps deciding it.
+// The remembered window size, kept on the monitor; in a browser the tab keeps deciding it.
 void ResizeWindow(int width, int height);

@@ -1,8 +1,9 @@
 // The web build played in a real browser (Debian's Chromium, headless, software WebGL):
 // the download's size, the page without WebGL, the menu drawn through the retro shader,
-// keys that never scroll the page, a run started with a real click and played with held
-// keys to its game over, the best score and the last run surviving a reload and a cleared
-// storage starting fresh, the last run downloaded, and replay files dropped on the page.
+// keys that never scroll the page, a setting changed in OPTIONS kept over a reload, a run
+// started with a real click and played with held keys to its game over, the best score and
+// the last run surviving a reload and a cleared storage starting fresh, the last run
+// downloaded, replay files dropped on the page, and a console the game left clean.
 //
 // usage: node browser-test.js DIST SHOTS   (DIST is build-web/dist; screenshots go to SHOTS)
 'use strict';
@@ -19,6 +20,7 @@ const kMaxDownloadBytes = 3 * 1000 * 1000;
 const kLastRun = '/velkora-saves/last-run.vlkreplay';
 const kScore = '/velkora-saves/score.vlk';
 const kBestRun = '/velkora-saves/best-run.vlkreplay';
+const kSettings = '/velkora-saves/settings.ini';
 // At the software renderer's frame rate a shorter press can begin and end between frames.
 const kHoldMs = 250;
 
@@ -49,8 +51,16 @@ function serve(folder) {
 async function openGame(browser, url) {
   const page = await browser.newPage();
   page.log = [];
-  page.on('console', (message) => page.log.push(message.text()));
-  page.on('pageerror', (error) => page.log.push('PAGE ERROR: ' + error.message));
+  // The whole session's messages with their kind, never cleared, for the last check.
+  page.session = [];
+  page.on('console', (message) => {
+    page.log.push(message.text());
+    page.session.push({type: message.type(), text: message.text()});
+  });
+  page.on('pageerror', (error) => {
+    page.log.push('PAGE ERROR: ' + error.message);
+    page.session.push({type: 'pageerror', text: 'PAGE ERROR: ' + error.message});
+  });
   await page.goto(url);
   await waitForReady(page);
   return page;
@@ -213,6 +223,55 @@ check('a fresh browser starts with no saved files and no save errors', async ({p
   if (await savedFile(page, kScore)) fail('a best score was there before any run');
   const complaint = page.log.find((line) => /SAVE:|SETTINGS:|HIGHSCORE:|PAGE ERROR/.test(line));
   if (complaint) fail('the first visit logged: ' + complaint);
+});
+
+// The left half of EFFECTS VOLUME's value lowers it a step, as a player clicks it.
+const kEffectsVolumeLower = [720, 256];
+const kOptionsButton = [640, 660];
+const kOptionsBack = [640, 593];
+
+async function openOptions(page) {
+  await click(page, ...kOptionsButton);
+  await waitForScreen(page, 10, 'OPTIONS did not open the options screen', screens.optionsShow, 'options');
+}
+
+async function closeOptions(page) {
+  await click(page, ...kOptionsBack);
+  await waitForScreen(page, 10, 'BACK did not leave the options for the menu', screens.mainMenuShows);
+  await page.mouse.move(900, 300);
+}
+
+const settingsText = (bytes) => (bytes ? Buffer.from(bytes).toString('latin1') : '');
+
+async function waitForSetting(page, line, what) {
+  const deadline = Date.now() + 10000;
+  while (!settingsText(await savedFile(page, kSettings)).split('\n').includes(line)) {
+    if (Date.now() > deadline) fail(`${what}: ${kSettings} has no line "${line}"`);
+    await sleep(250);
+  }
+}
+
+// Lowered twice before the reload and once after: 70 shows the game started from the kept
+// 80, where a lost file would give 90 from the default 100.
+check('a setting lowered in OPTIONS is kept and read back after a reload', async ({page}) => {
+  await openOptions(page);
+  await click(page, ...kEffectsVolumeLower);
+  await click(page, ...kEffectsVolumeLower);
+  await waitForSetting(page, 'effects_volume = 80', 'two clicks did not lower EFFECTS VOLUME to 80');
+  await closeOptions(page);
+  const kept = await savedFile(page, kSettings);
+  await sleep(1000);
+  page.log.length = 0;
+  await page.reload();
+  await waitForReady(page);
+  await waitForScreen(page, 20, 'the menu did not come back after the reload', screens.mainMenuShows);
+  if (JSON.stringify(await savedFile(page, kSettings)) !== JSON.stringify(kept)) fail('the settings file changed in the reload');
+  const complaint = page.log.find((line) => /SETTINGS:|SAVE:/.test(line));
+  if (complaint) fail('reading the kept settings logged: ' + complaint);
+  await openOptions(page);
+  await click(page, ...kEffectsVolumeLower);
+  await waitForSetting(page, 'effects_volume = 70', 'after the reload EFFECTS VOLUME did not start from 80');
+  await closeOptions(page);
 });
 
 check('a run started with a real click plays with held keys to its game over', async ({page}) => {
@@ -389,6 +448,48 @@ check('a gamepad plugged into the browser starts a run and begins play', async (
   await waitForScreen(page, 25, 'the control picture did not rise with the intro', screens.controlsShow, 'pad-intro');
   await pressPadButton(page, 9);
   await waitForScreen(page, 10, 'the gamepad\'s Start did not begin play', screens.scoreLineShows, 'pad-play');
+});
+
+// What the game's page says on every start in this browser, and why it is not a fault:
+// each is matched whole, and no more often than the page was opened.
+const kEveryStartWarnings = [
+  // WebGL 1 on SwiftShader has no OES_texture_npot; the game's textures use neither
+  // mipmaps nor repeat, the two things raylib says it cannot give them.
+  /^WARNING: GL: NPOT textures extension not found, limited NPOT support \(no-mipmaps, no-repeat\)$/,
+  // Chromium's notice about the audio path emscripten 3.1.6 gives raylib's sound (it has no
+  // AudioWorklet); the sound plays.
+  /^The ScriptProcessorNode is deprecated\. Use AudioWorkletNode instead\. \(https:\/\/bit\.ly\/audio-worklet\)$/,
+];
+// What a check above provokes on purpose, each expected exactly once.
+const kProvokedWarnings = [
+  // The damaged file dropped on the menu.
+  /^WARNING: REPLAY: Refused \/\.glfw_dropped_files\/broken\.vlkreplay: it is not a replay file$/,
+];
+
+const isWarningOrError = ({type, text}) =>
+  ['error', 'warn', 'warning', 'assert', 'pageerror'].includes(type) || /^(WARNING|ERROR|FATAL):/.test(text);
+
+// Runs last: every warning and error the game's page gave over the whole session, its
+// reloads included.
+check('the browser console shows no error or warning from the game over the session', async ({page}) => {
+  const starts = page.session.filter(({text}) => /^INFO: Initializing raylib/.test(text)).length;
+  const seen = new Map();
+  const unexpected = [];
+  for (const message of page.session.filter(isWarningOrError)) {
+    const known = [...kEveryStartWarnings, ...kProvokedWarnings].find((pattern) => pattern.test(message.text));
+    if (!known) {
+      unexpected.push(`[${message.type}] ${message.text}`);
+      continue;
+    }
+    seen.set(known, (seen.get(known) || 0) + 1);
+  }
+  if (unexpected.length) fail('the console showed:\n    ' + unexpected.join('\n    '));
+  for (const pattern of kEveryStartWarnings) {
+    if ((seen.get(pattern) || 0) > starts) fail(`${pattern} came ${seen.get(pattern)} times in ${starts} starts`);
+  }
+  for (const pattern of kProvokedWarnings) {
+    if (seen.get(pattern) !== 1) fail(`${pattern} came ${seen.get(pattern) || 0} times, not once`);
+  }
 });
 
 async function main() {

@@ -132,6 +132,9 @@ const screens = {
   leaveNoteShows: (im) =>
     countInBox(im, [440, 678, 400, 24], [85, 100, 85, 100, 85, 100]) > 40 &&
     countInBox(im, [440, 678, 400, 24], [-1, 30, -1, 30, -1, 40]) > 40,
+  // The options panel's dark navy under its BACK button, where the menu shows sky or cloud.
+  optionsShow: (im) =>
+    regionMean(im, [340, 612, 600, 20], 2) < 90 && regionMean(im, [340, 612, 600, 20], 0) < 60,
   // Every other line darker than the next: the mean difference between neighbouring lines.
   scanlines: (im) => {
     let sum = 0;
