@@ -144,10 +144,9 @@ same_line() {
   [ "$only_first" -lt 20 ] && [ "$only_second" -lt 20 ]
 }
 
-# From the start of the game to play, as a player gets there: "START GAME", the intro up to
-# the control picture with the third message, then ENTER. INTRO_SHOT, when given, names the
-# screenshot of the control picture kept for people to look at.
-start_and_begin_play() {
+# From the start of the game to the intro's control picture, as a player gets there:
+# "START GAME", then the intro up to the third message.
+start_and_reach_controls() {
   start_game
   wait_for_sky
   move_to 640 450
@@ -155,6 +154,11 @@ start_and_begin_play() {
   wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
   button_up 1
   wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+}
+# On to play with ENTER. INTRO_SHOT, when given, names the screenshot of the control
+# picture kept for people to look at.
+start_and_begin_play() {
+  start_and_reach_controls
   [ -z "${1:-}" ] || keep_shot "$e2e_last_shot" "$1"
   key_down Return
   wait_for_screen 5 "ENTER did not start play (no score line)" score_line_shows

@@ -20,13 +20,7 @@ menu_hint_lit() { lit "$1" "8x14+561+153" "8x14+540+153"; }
 restart_hint_lit() { lit "$1" "8x14+540+93" "8x14+515+93"; }
 next_run_begins() { menu_gone "$1" && sky_again "$1" && ! game_over_shows "$1"; }
 
-start_game
-wait_for_sky
-move_to 640 450
-button_down 1
-wait_for_screen 10 "START GAME did not start a run (the menu stayed)" menu_gone
-button_up 1
-wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+start_and_reach_controls
 game_sleep 1.2
 start_row_lit "$e2e_last_shot" && fail "the start row was lit with the pointer away from it"
 move_to 700 515
