@@ -12,13 +12,13 @@
 #include "assets/Palette.hpp"
 #include "frontend/MainMenuScene.hpp"
 #include "gameplay/GameplayScene.hpp"
-#include "gameplay/ReplayPlayback.hpp"
 #include "gameplay/RunStartCapture.hpp"
 #include "input/PlayerInput.hpp"
 #include "replay/RunRecordFile.hpp"
 #include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
 #include "settings/Settings.hpp"
+#include "simulation/RunSimulation.hpp"
 #include "ui/Label.hpp"
 
 namespace {
@@ -53,6 +53,7 @@ struct Attract {
     // The shown run's own scene, so that nothing of the player's runs (the last run R
     // watches, the difficulty, the intro seen) is touched; none while the menu is plain.
     std::unique_ptr<GameplayScene> scene;
+    std::unique_ptr<RunSimulation> simulation;  // steps `scene` through the shown run
     std::optional<RunRecord> record;
     std::unique_ptr<Label> caption;
     MenuWorld menuWorld;
@@ -126,7 +127,7 @@ std::unique_ptr<Label> CreateCaption(std::string text) {
 }
 
 void PlayFromTheBeginning() {
-    attract.scene->WatchRun(*attract.record);
+    attract.simulation->Watch(*attract.record);
     attract.restLeft = 0.0f;
 }
 
@@ -142,6 +143,11 @@ void StartAttractMode(RunToShow shown) {
     // Its fighter takes the camera: the view follows the shown run.
     attract.scene = std::make_unique<GameplayScene>(defaultData, gameplayResource,
                                                     cameraObject.get(), cloudGenerator.get());
+    GameplayScene* shownScene = attract.scene.get();
+    attract.simulation = std::make_unique<RunSimulation>(
+        *shownScene,
+        World{cloudGenerator.get(), cameraObject.get(), [shownScene] { return shownScene; }});
+    attract.simulation->keepsRunsOnDisk = false;
     attract.record = std::move(shown.record);
     attract.caption = CreateCaption(std::move(shown.caption));
     attract.stepped = false;
@@ -153,6 +159,7 @@ void StartAttractMode(RunToShow shown) {
 // goes; then the camera follows the player's fighter again.
 void StopAttractMode() {
     attract.scene->OnSceneExit(nullptr);
+    attract.simulation.reset();
     attract.scene.reset();
     RestoreMenuWorld(attract.menuWorld);
     RestorePlayersVolumes();
@@ -161,29 +168,21 @@ void StopAttractMode() {
     attract.caption.reset();
 }
 
-// The shown run's scene hears nothing at all: what the player does is the menu's.
-void UpdateShownRunScene() {
-    const PlayerInput live = playerInput;
-    playerInput = PlayerInput{};
-    attract.scene->Update();
-    playerInput = live;
-}
-
+// The shown run hears nothing of the player: what the player does is the menu's. The
+// player's own input is the frame's record again afterwards.
 void StepShownRun() {
-    GameplayScene& shown = *attract.scene;
-    PlayReplayFrames(shown, [&shown] {
-        if (cloudGenerator) cloudGenerator->Update();
-        shown.Update();
-        if (cameraObject) cameraObject->Update();
-    });
+    const PlayerInput live = playerInput;
+    attract.simulation->StepRecordedFrame();
+    playerInput = live;
     attract.stepped = true;
-    if (!shown.ReplayRunning()) attract.restLeft = kRestSeconds;
+    if (!attract.simulation->Replaying()) attract.restLeft = kRestSeconds;
 }
 
+// After the shown run's end its world goes on quietly, as the world of a run does.
 void StepRest() {
-    if (cloudGenerator) cloudGenerator->Update();
-    UpdateShownRunScene();
-    if (cameraObject) cameraObject->Update();
+    const PlayerInput live = playerInput;
+    StepWorld(attract.simulation->TheWorld(), PlayerInput{});
+    playerInput = live;
     attract.restLeft -= FrameTime();
     if (attract.restLeft <= 0.0f) PlayFromTheBeginning();
 }
@@ -207,7 +206,7 @@ void StopAttractModeOnInput() {
 
 void StepAttractMode() {
     if (!AttractModeRunning()) return;
-    if (attract.scene->ReplayRunning()) {
+    if (attract.simulation->Replaying()) {
         StepShownRun();
     } else {
         StepRest();

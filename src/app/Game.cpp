@@ -21,13 +21,13 @@
 #include "frontend/CreditScene.hpp"
 #include "frontend/MainMenuScene.hpp"
 #include "gameplay/GameplayScene.hpp"
-#include "gameplay/ReplayPlayback.hpp"
 #include "input/PlayerInput.hpp"
 #include "input/ScreenFit.hpp"
 #include "replay/RunRecordFile.hpp"
 #include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
 #include "settings/Settings.hpp"
+#include "simulation/RunSimulation.hpp"
 #include "storage/GameFolders.hpp"
 #include "storage/HighScore.hpp"
 #include "storage/PlatformFolders.hpp"
@@ -36,7 +36,6 @@
 std::unique_ptr<CameraObject> cameraObject;
 std::unique_ptr<CloudGenerator> cloudGenerator;
 bool quitRequested = false;
-Vector2 mouseDelta{0.0f, 0.0f};
 
 namespace {
 
@@ -67,6 +66,8 @@ struct ScreenNote {
 };
 
 InputReader inputReader;
+// The player's runs in the play scene: recorded as they are played, and watched again.
+std::unique_ptr<RunSimulation> playerRuns;
 bool soundMuted = false;
 // Where the retro shader takes its strength; -1 when it takes none.
 int screenEffectLocation = -1;
@@ -101,10 +102,9 @@ void CreateScenes() {
         GameplayExits{GoTo("MainMenuScene"), RequestQuit, TakeSettings});
     scenes["CreditScene"] = std::make_unique<CreditScene>(
         defaultData, logoTexture, cameraObject.get(), GoTo("MainMenuScene"));
-}
-
-bool MouseMoved() {
-    return !(FloatEquals(mouseDelta.x, 0.0f) && FloatEquals(mouseDelta.y, 0.0f));
+    auto* gameplay = dynamic_cast<GameplayScene*>(scenes["GameplayScene"].get());
+    playerRuns = std::make_unique<RunSimulation>(
+        *gameplay, World{cloudGenerator.get(), cameraObject.get(), [] { return currentScene; }});
 }
 
 // How strongly the retro shader marks the picture, as the player set it. Even with the
@@ -165,7 +165,7 @@ bool AcceptsDroppedReplay(const GameplayScene& gameplay) {
     if (const auto* menu = dynamic_cast<const MainMenuScene*>(currentScene)) {
         return !menu->OptionsOpen();
     }
-    return currentScene == &gameplay && gameplay.AtGameOver() && !gameplay.ReplayRunning();
+    return currentScene == &gameplay && gameplay.AtGameOver() && !playerRuns->Replaying();
 }
 
 // A replay file dropped on the main menu or the game-over screen plays at once. One that
@@ -182,7 +182,7 @@ void PlayDroppedReplay() {
         return;
     }
     replayNote.secondsLeft = 0.0f;
-    gameplay->WatchRun(std::move(*loaded.record));
+    playerRuns->Watch(std::move(*loaded.record));
     if (currentScene != gameplay) ChangeScene(gameplay);
 }
 
@@ -196,24 +196,8 @@ void HandleWindowAndSoundKeys() {
     replayNote.Update();
 }
 
-// One step of the world: clouds, then the current scene's click, mouse move and update,
-// then the camera.
-void StepWorld() {
-    const Vector2 mouse = playerInput.pointer;
-    if (cloudGenerator) cloudGenerator->Update();
-    if (!currentScene) return;
-    // currentScene is read again before each step: a click may switch scenes, and the new
-    // scene then gets this frame's mouse move and update.
-    if (playerInput.pointerPressed) currentScene->OnMouseClick(mouse);
-    if (MouseMoved()) currentScene->OnMouseMove(mouse);
-    currentScene->Update();
-    if (cameraObject) cameraObject->Update();
-}
-
-GameplayScene* ReplayingScene() {
-    GameplayScene* gameplay = Gameplay();
-    if (!gameplay || currentScene != gameplay || !gameplay->ReplayRunning()) return nullptr;
-    return gameplay;
+bool ReplayingOnScreen() {
+    return playerRuns && playerRuns->Replaying() && currentScene == Gameplay();
 }
 
 // The scene pauses or resumes as the player asks; one that stands still this frame (paused
@@ -224,6 +208,8 @@ bool UpdatePauseAndCheckStill() {
     if (!currentScene) return false;
     const Scene* asked = currentScene;
     currentScene->UpdatePause();
+    // The pause menu's MAIN MENU leaves the run, which is kept before the menu comes.
+    if (playerRuns) playerRuns->Settle();
     if (currentScene != asked) return true;
     return currentScene->StandsStill();
 }
@@ -231,28 +217,31 @@ bool UpdatePauseAndCheckStill() {
 // The scenes' part of the frame: the pause first, then a replay's recorded frames, attract
 // mode's, or the world's own step.
 void UpdateScenes() {
+    if (!playerRuns) return;
     PlayDroppedReplay();
-    if (UpdatePauseAndCheckStill()) return;
-    if (GameplayScene* gameplay = ReplayingScene()) {
-        // A recorded frame never moves the pointer.
-        PlayReplayFrames(*gameplay, [] {
-            mouseDelta = Vector2{0.0f, 0.0f};
-            StepWorld();
-        });
+    if (UpdatePauseAndCheckStill()) {
+        playerRuns->NoteStandingStill(FrameTime());
+        return;
+    }
+    if (ReplayingOnScreen()) {
+        playerRuns->PlayReplayFrames(playerInput);
         return;
     }
     if (AttractModeRunning()) {
         StepAttractMode();
         return;
     }
-    StepWorld();
+    playerRuns->StepLive(playerInput);
 }
 
 }  // namespace
 
 void KeepRunBeingLeft() {
-    GameplayScene* gameplay = Gameplay();
-    if (gameplay && currentScene == gameplay) gameplay->KeepRunBeingLeft();
+    if (playerRuns && currentScene == Gameplay()) playerRuns->KeepRunBeingLeft();
+}
+
+RunSimulation* PlayerRuns() {
+    return playerRuns.get();
 }
 
 void InitGame() {
@@ -288,10 +277,8 @@ void InitGame() {
 }
 
 void UpdateFrame() {
-    BeginFrame();
     // What the player asks for is read once, before anything updates.
     playerInput = inputReader.Read(gameSettings.bindings);
-    mouseDelta = playerInput.pointerDelta;
     // Before anything hears the input: the frame then goes on as if attract mode had never
     // run, and a click on a button presses it.
     StopAttractModeOnInput();
@@ -328,6 +315,7 @@ void ReleaseGame() {
     if (currentScene) currentScene->OnSceneExit(nullptr);
     // Nothing may reach a scene through this pointer while the scenes are deleted.
     currentScene = nullptr;
+    playerRuns.reset();
     for (auto& [name, scene] : scenes) scene.reset();
     scenes.clear();
     cloudGenerator.reset();

@@ -14,7 +14,8 @@
 extern std::unique_ptr<CameraObject> cameraObject;
 extern std::unique_ptr<CloudGenerator> cloudGenerator;
 extern bool quitRequested;  // set by "QUIT GAME"; the loop ends after the frame
-extern Vector2 mouseDelta;
+
+class RunSimulation;
 
 // Opens the window and the audio device, loads the assets, builds the camera, the clouds
 // and the three scenes, and enters the main menu.
@@ -29,6 +30,9 @@ void DrawFrame();
 // Quitting (ESC, the window closed, the desktop ending the game) in the middle of a run
 // keeps what the run reached, as its game over would have.
 void KeepRunBeingLeft();
+// The player's runs: the play scene's simulation, which records and replays them. None
+// before InitGame and after ReleaseGame.
+RunSimulation* PlayerRuns();
 // Leaves the current scene and releases the scenes, the camera, the clouds and the assets;
 // the window and the sound device stay open.
 void ReleaseGame();

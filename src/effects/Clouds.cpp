@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "maths/SimMath.hpp"
+
 namespace {
 
 // A cloud that left the square reappears on the far side, 70 to 90 % as far out.
@@ -102,14 +104,15 @@ CloudGenerator::CloudGenerator(const Texture2D (&textures)[3], const Rectangle (
         clouds.push_back(std::make_unique<GeneratedClouds>(position, cloudTextures[picture],
                                                            visibleParts[picture], size, driftSpeed,
                                                            driftDirection));
+        clouds.back()->picture = picture;
     }
 }
 
 Vector2 CloudGenerator::RandomPointAroundScatterCenter() const {
     const float angle = static_cast<float>(GetRandomValue(0, 360)) * DEG2RAD;
     const float distance = static_cast<float>(GetRandomValue(0, static_cast<int>(spawnRadius)));
-    return Vector2{scatterCenter.x + cosf(angle) * distance,
-                   scatterCenter.y + sinf(angle) * distance};
+    return Vector2{scatterCenter.x + simmath::Cos(angle) * distance,
+                   scatterCenter.y + simmath::Sin(angle) * distance};
 }
 
 void CloudGenerator::ScatterClouds() {

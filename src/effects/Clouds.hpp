@@ -28,6 +28,9 @@ public:
     Vector2 driftDirection;
     Vector2 drawSize;
     Color tint{255, 255, 255, 255};
+    // Which of the generator's three pictures it shows: a run's record names it, whether or
+    // not a picture was loaded.
+    int picture = 0;
 
 private:
     // The frame pixels the visible part of the picture can reach when drawn into `dest`.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "maths/SimMath.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ void ParticleEmitter::Launch(Particle& newborn) const {
     const float a = static_cast<float>(drawRandomValue(0, 360)) * DEG2RAD;
     const float b = static_cast<float>(drawRandomValue(0, 360)) * DEG2RAD;
     newborn.position = Vector2{transform.translation.x, transform.translation.y};
-    newborn.velocity = Vector2{std::cos(a) * speed, std::sin(b) * speed};
+    newborn.velocity = Vector2{simmath::Cos(a) * speed, simmath::Sin(b) * speed};
     newborn.scale = 1.0f;
     newborn.lifetime = lifetime;
 }
@@ -71,7 +72,7 @@ void ParticleEmitter::Launch(Particle& newborn) const {
 // never drawn with a scale of 0 or less.
 void ParticleEmitter::MoveAndAgeParticles() {
     const float dt = FrameTime();
-    const float damping = std::pow(kDampingPerSixtieth, FrameFactor());
+    const float damping = simmath::Pow(kDampingPerSixtieth, FrameFactor());
     for (auto it = particles.begin(); it != particles.end();) {
         Particle& each = **it;
         if (useDefaultBehavior) {

@@ -13,6 +13,7 @@
 #include "entities/Angles.hpp"
 #include "entities/Bullet.hpp"
 #include "input/PlayerInput.hpp"
+#include "maths/SimMath.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
@@ -130,7 +131,7 @@ void Fighter::ReadRudder(float k) {
         heading += turnRate * k;
         bank -= kBankPerTick * k;
     } else {
-        bank *= powf(kBankRetainedPerTick, k);
+        bank *= simmath::Pow(kBankRetainedPerTick, k);
     }
 }
 

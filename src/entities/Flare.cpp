@@ -10,6 +10,7 @@
 #include "assets/Palette.hpp"
 #include "entities/Fighter.hpp"
 #include "input/PlayerInput.hpp"
+#include "maths/SimMath.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
@@ -37,7 +38,7 @@ constexpr int kBurstParticles = 4;
 
 // The products with GetTime() are formed in double precision and then narrowed.
 float WaveAt(double rate) {
-    return sinf(static_cast<float>(GetTime() * rate));
+    return simmath::Sin(static_cast<float>(GetTime() * rate));
 }
 
 float Jitter() {
@@ -58,7 +59,7 @@ void Flare::Update() {
     transform.translation.y += velocity.y * k;
     age += dt;
     scale = (WaveAt(kFlickerRate) * 0.5f + 1.0f) * (lifetime - age) / lifetime;
-    velocity = Vector2Scale(velocity, powf(kDriftDecay, k));
+    velocity = Vector2Scale(velocity, simmath::Pow(kDriftDecay, k));
     if (age >= lifetime) expired = true;
 }
 

@@ -10,6 +10,7 @@
 #include "assets/Palette.hpp"
 #include "entities/Angles.hpp"
 #include "entities/Fighter.hpp"
+#include "maths/SimMath.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
@@ -91,12 +92,12 @@ void Missile::Steer(Vector2 targetPosition, float k) {
     if (d.x * d.x + d.y * d.y <= 0.0f) return;
     const Vector2 n = Vector2Normalize(d);
     if (Vector2DotProduct(n, direction) <= kSteerCone) return;
-    float delta = atan2f(n.y, n.x) - atan2f(direction.y, direction.x);
+    float delta = simmath::Atan2(n.y, n.x) - simmath::Atan2(direction.y, direction.x);
     while (delta > kPi) delta -= kTwoPi;
     while (delta < -kPi) delta += kTwoPi;
     const float limit = DEG2RAD * turnRate * k;
     if (std::fabs(delta) > limit) delta = delta > 0.0f ? limit : -limit;
-    direction = Vector2Rotate(direction, delta);
+    direction = Rotate(direction, delta);
 }
 
 void Missile::ExtendTrail() {

@@ -30,16 +30,18 @@ GameOverState::GameOverState(GameplayScene* scene, GameplayStateMachine* stateMa
 // A replay shows the game-over screen of the run it replays, and never touches the best
 // score.
 BestScoreUpdate GameOverState::CompareBestScore() const {
-    if (const RunRecord* replayed = scene->RunBeingReplayed()) {
-        return BestScoreUpdate{replayed->result.bestScore, replayed->result.isNewHighScore, true};
+    if (scene->ReplayRunning()) {
+        const RunResult& shown = scene->ReplayedResult();
+        return BestScoreUpdate{shown.bestScore, shown.isNewHighScore, true};
     }
     // Read once and written at most once per run, here.
     return UpdateBestScore(stateMachine->gameplaySession->score);
 }
 
+// A replay's final score is the one its run reached here, never what its file claims,
+// unless the player cut it short before the run's end.
 void GameOverState::OnEnter() {
-    const RunRecord* replayed = scene->RunBeingReplayed();
-    const int score = replayed ? replayed->end.score : stateMachine->gameplaySession->score;
+    const int score = scene->FinalScoreToShow();
     const BestScoreUpdate best = CompareBestScore();
     isNewHighScore = best.isNewHighScore;
     scene->OnRunEnded(RunResult{best.best, best.isNewHighScore}, best.isNewHighScore && best.saved);
@@ -75,7 +77,7 @@ void GameOverState::Update() {
     if (!resultShown && timer >= kCountUpSeconds) RevealResult();
     if (timer >= kCountUpSeconds) BlinkRestartPrompt();
     ShowHints();
-    if (playerInput.replayPressed && scene->WatchLastRun()) return;
+    if (playerInput.replayPressed && scene->RequestWatchAgain()) return;
     if (timer > kRestartAllowedAfter && playerInput.confirmPressed) {
         // Reset destroys this state's labels and builds the next run; the state itself
         // is replaced at the end of the scene's update and must touch nothing more.
@@ -138,7 +140,7 @@ std::vector<ClickablePrompt> GameOverState::ClickablePrompts() const {
 
 void GameOverState::BlinkRestartPrompt() {
     if (auto* hint = scene->FindUIElement<UIElement>(kWatchReplayHintKey)) {
-        hint->visible = scene->LastRun() && !scene->ReplayRunning();
+        hint->visible = scene->canWatchAgain && !scene->ReplayRunning();
     }
     auto* prompt = scene->FindUIElement<UIElement>(kRestartLabelKey);
     if (!prompt) return;

@@ -20,7 +20,6 @@
 #include "input/PlayerInput.hpp"
 #include "input/Rumble.hpp"
 #include "options/OptionsMenu.hpp"
-#include "replay/RunRecordFile.hpp"
 #include "scene/Frame.hpp"
 #include "settings/Settings.hpp"
 #include "storage/HighScore.hpp"
@@ -54,9 +53,10 @@ constexpr Rumble kTargetDestroyedRumble{0.8f, 0.6f};
 constexpr Rumble kNearBurstRumble{0.5f, 0.25f};
 constexpr float kNearBurstDistance = 300.0f;  // world units from the fighter
 
-// Only what the player lives through is felt: a replay being watched leaves the pads still.
-void RumbleUnlessReplay(bool replaying, Rumble rumble) {
-    if (replaying) return;
+// Only what the player lives through is felt: a recorded run being shown leaves the pads
+// still, and so does what is left of its world after its replay ends.
+void RumbleUnlessShown(bool shown, Rumble rumble) {
+    if (shown) return;
     RumbleGamepads(VibrationStrength(gameSettings.vibration) * rumble.level, rumble.seconds);
 }
 
@@ -123,7 +123,7 @@ void GameplayScene::CreatePlayerFighter() {
 
 void GameplayScene::OnSceneEnter(Scene* previous) {
     // A replay dropped on the menu builds its own run in its first step.
-    if (replay) {
+    if (replaying) {
         Scene::OnSceneEnter(previous);
         return;
     }
@@ -134,7 +134,10 @@ void GameplayScene::OnSceneEnter(Scene* previous) {
         return;
     }
     Scene::OnSceneEnter(previous);
-    BeginRecording();
+    const std::uint32_t seed = NextRunSeed();
+    NoteRunBuilt(seed);
+    SetRandomSeed(seed);
+    showingRecordedRun = false;
     BuildRun();
 }
 
@@ -155,15 +158,14 @@ std::uint32_t GameplayScene::NextRunSeed() {
     return static_cast<std::uint32_t>(runSeeds()) & static_cast<std::uint32_t>(kLargestSeed);
 }
 
-// Every run draws its random numbers from a seed of its own.
-void GameplayScene::BeginRecording() {
-    const std::uint32_t seed = NextRunSeed();
+// Every run draws its random numbers from a seed of its own; the world it starts from is
+// taken as it stands at the build, before anything of the frame moves it further.
+void GameplayScene::NoteRunBuilt(std::uint32_t seed) {
     RunStart start = CaptureRunStart(cloudGenerator, cameraObject);
     start.seed = seed;
     start.targetsDestroyed = targetsDestroyed;
     start.readyToStart = readyToStart;
-    recorder.Begin(start, RecordedFrame{FrameTime(), PackInput(playerInput)}, FrameNumber());
-    SetRandomSeed(seed);
+    builtRun = BuiltRun{std::move(start), updatesDone};
 }
 
 void GameplayScene::CreateMissileManager() {
@@ -171,7 +173,8 @@ void GameplayScene::CreateMissileManager() {
         FindGameObject<Fighter>(kPlayerFighterName), resource, cameraObject,
         [this](int points, const std::string& text) { AddScore(points, text); });
     missiles->onFuelOutBurst = [this](float distance) {
-        if (distance <= kNearBurstDistance) RumbleUnlessReplay(ReplayRunning(), kNearBurstRumble);
+        if (distance <= kNearBurstDistance)
+            RumbleUnlessShown(ShowingRecordedRun(), kNearBurstRumble);
     };
     AddGameObject(kMissileManagerName, std::move(missiles));
     SetMissileDifficulty(kRunStart.launchInterval, kRunStart.turnRate);
@@ -254,8 +257,7 @@ void GameplayScene::DestroyGameObjects() {
 }
 
 void GameplayScene::Update() {
-    AnswerClicksOnPrompts(*this, PromptsToClick(), playerInput);
-    NoteRunFrame();
+    ++updatesDone;
     FollowFlashesSetting();
     Scene::Update();
     stateMachine->UpdateCurrentState();
@@ -263,8 +265,12 @@ void GameplayScene::Update() {
 
 // A replay's input is the record's, in which a click on a prompt is already its key.
 std::vector<ClickablePrompt> GameplayScene::PromptsToClick() const {
-    if (replay || !stateMachine->currentState) return {};
+    if (replaying || !stateMachine->currentState) return {};
     return stateMachine->currentState->ClickablePrompts();
+}
+
+void GameplayScene::AnswerPromptClicks(PlayerInput& input) {
+    AnswerClicksOnPrompts(*this, PromptsToClick(), input);
 }
 
 // The options can change while a run is paused, under a marked target ship.
@@ -274,24 +280,10 @@ void GameplayScene::FollowFlashesSetting() {
     }
 }
 
-// The frame is recorded before anything in it moves, and the checkpoint due shows the state
-// the earlier frames left.
-void GameplayScene::NoteRunFrame() {
-    const FingerprintTaker fingerprint = [this](std::int32_t frame) {
-        return TakeFingerprint(frame);
-    };
-    if (replay) {
-        replay->NoteFrame(fingerprint);
-        return;
-    }
-    recorder.NoteFrame(RecordedFrame{FrameTime(), PackInput(playerInput)}, FrameNumber(),
-                       fingerprint);
-}
-
 void GameplayScene::UpdatePause() {
     resumedThisFrame = false;
     // A replay takes no input but its own keys, which its caption names.
-    if (replay) {
+    if (replaying) {
         WriteReplayHint(*this, gameSettings.bindings, DeviceInUse(playerInput));
         return;
     }
@@ -425,7 +417,7 @@ void GameplayScene::OnTargetDestroyed() {
         cameraObject->shakeAmount = kTargetDestroyedShake;
     }
     AddScore(kTargetShipPoints, "TARGET DESTROYED +500");
-    RumbleUnlessReplay(ReplayRunning(), kTargetDestroyedRumble);
+    RumbleUnlessShown(ShowingRecordedRun(), kTargetDestroyedRumble);
     targetsDestroyed = std::min(targetsDestroyed + 1, kMostTargetsDestroyed);
     if (auto* flash = FindUIElement<AnimatedSolidColor>(kBossExplosionFlashKey)) {
         flash->Restart();
@@ -438,28 +430,34 @@ void GameplayScene::OnTargetDestroyed() {
 // Only play counts hits: during the intro and the game-over screen nothing changes. The
 // gamepads shake with every missile that reaches the fighter, as the screen does.
 void GameplayScene::OnPlayerHit() {
-    RumbleUnlessReplay(ReplayRunning(), kHitRumble);
+    RumbleUnlessShown(ShowingRecordedRun(), kHitRumble);
     if (MainPlayState* play = CurrentMainPlay()) play->OnPlayerHit();
 }
 
 void GameplayScene::OnRunEnded(const RunResult& result, bool newBestSaved) {
-    if (replay) {
-        replay->NoteRunEnded(TakeFingerprint(replay->FramesPlayed()));
-        return;
-    }
-    if (!recorder.Recording()) return;
-    lastRun = recorder.Finish(TakeFingerprint(recorder.FramesRecorded()), result);
-    if (const std::string problem = WhyNotAReplayFile(*lastRun); !problem.empty()) {
-        TraceLog(LOG_WARNING, "REPLAY: The last run is not saved: %s", problem.c_str());
-        return;
-    }
-    SaveLastRun(*lastRun);
-    // Only beside a best score that is really kept: a best run never claims more.
-    if (newBestSaved) SaveBestRun(*lastRun);
+    runEnding = RunEnding{TakeFingerprint(0), result, newBestSaved};
+}
+
+std::optional<GameplayScene::BuiltRun> GameplayScene::TakeBuiltRun() {
+    return std::exchange(builtRun, std::nullopt);
+}
+
+std::optional<GameplayScene::RunEnding> GameplayScene::TakeRunEnding() {
+    return std::exchange(runEnding, std::nullopt);
+}
+
+bool GameplayScene::TakeWatchAgainRequest() {
+    return std::exchange(watchAgainRequested, false);
+}
+
+bool GameplayScene::RequestWatchAgain() {
+    if (!canWatchAgain || replaying) return false;
+    watchAgainRequested = true;
+    return true;
 }
 
 void GameplayScene::KeepRunBeingLeft() {
-    if (replay || !CurrentMainPlay()) return;
+    if (replaying || !CurrentMainPlay()) return;
     const BestScoreUpdate best = UpdateBestScore(stateMachine->gameplaySession->score);
     OnRunEnded(RunResult{best.best, best.isNewHighScore}, best.saved);
 }
@@ -494,31 +492,21 @@ void GameplayScene::StopRunSounds() {
     }
 }
 
-bool GameplayScene::WatchLastRun() {
-    if (!lastRun || replay) return false;
-    WatchRun(*lastRun);
-    return true;
-}
-
-void GameplayScene::WatchRun(RunRecord record) {
-    lastRun = std::make_unique<RunRecord>(record);
-    replay = std::make_unique<RunReplay>(std::move(record));
+void GameplayScene::BeginShowingRecordedRun(const RunRecord& record) {
+    replaying = true;
+    showingRecordedRun = true;
+    replayedResult = record.result;
+    replayedFinalScore = record.end.score;
     liveTargetsDestroyed = targetsDestroyed;
     liveReadyToStart = readyToStart;
 }
 
-const RunRecord* GameplayScene::RunBeingReplayed() const {
-    return replay ? &replay->Record() : nullptr;
+int GameplayScene::FinalScoreToShow() const {
+    if (cuttingReplayShort) return replayedFinalScore;
+    return stateMachine->gameplaySession->score;
 }
 
-std::optional<RunReplay::Step> GameplayScene::NextReplayStep() {
-    if (!replay) return std::nullopt;
-    return replay->NextStep();
-}
-
-void GameplayScene::BuildReplayedRun() {
-    if (!replay) return;
-    const RunStart& start = replay->Record().start;
+void GameplayScene::BuildRecordedRun(const RunStart& start) {
     ClearRun();
     RestoreRunStart(start, cloudGenerator, cameraObject);
     targetsDestroyed = start.targetsDestroyed;
@@ -529,25 +517,19 @@ void GameplayScene::BuildReplayedRun() {
     AddReplayCaption(*this, defaultData->font);
 }
 
-void GameplayScene::EndReplay() {
-    if (!replay) return;
+void GameplayScene::EndRecordedRun(bool diverged) {
+    if (!replaying) return;
     ShowReplayCaption(*this, false);
-    // A run the player left ends where its record ends.
-    if (replay->Finished() && !replay->RunEnded() && replay->RecordedRunWasLeft()) {
-        replay->NoteRunEnded(TakeFingerprint(replay->FramesPlayed()));
-    }
-    if (const std::optional<std::string> report = replay->DivergenceReport()) {
-        TraceLog(LOG_WARNING, "%s", report->c_str());
-        AddReplayDivergedNote(*this, defaultData->font);
-    }
-    replay->StopChecking();
+    if (diverged) AddReplayDivergedNote(*this, defaultData->font);
     // Cut short, or gone another way: the run's own game-over screen comes back at once.
-    if (!dynamic_cast<GameOverState*>(stateMachine->currentState.get())) {
+    if (!AtGameOver()) {
+        cuttingReplayShort = true;
         stateMachine->ChangeState(std::make_unique<GameOverState>(this, stateMachine.get()));
+        cuttingReplayShort = false;
     }
+    replaying = false;
     targetsDestroyed = liveTargetsDestroyed;
     readyToStart = liveReadyToStart;
-    replay.reset();
 }
 
 RunFingerprint GameplayScene::TakeFingerprint(std::int32_t frame) const {

@@ -17,9 +17,8 @@
 
 #include "effects/Clouds.hpp"
 #include "gameplay/GameplayStateMachine.hpp"
+#include "input/PlayerInput.hpp"
 #include "replay/RunRecord.hpp"
-#include "replay/RunRecorder.hpp"
-#include "replay/RunReplay.hpp"
 #include "scene/CameraObject.hpp"
 #include "scene/Scene.hpp"
 #include "settings/Settings.hpp"
@@ -77,34 +76,69 @@ public:
     // Flare manager first: retiring its flare walks the missiles, which must still exist.
     void DestroyGameObjects();
 
-    // ---- Every run is recorded from its build to its game over, and can be watched again ----
+    // ---- What the run's simulation reads and sets (simulation/RunSimulation) ----
+    // The scene builds runs and plays them; the simulation around it records them, replays
+    // recorded ones and checks them. What happens inside an update is noted here and taken
+    // by the simulation once the world's step is over.
 
-    // The game-over state reports the end of a run and what its screen shows: a live run's
-    // record is finished and saved, and kept as the best run too when its new best score
-    // was saved (`newBestSaved`); a replayed run is compared with the record it replays.
+    // A run built since the simulation last looked: the world it starts from, and how many
+    // updates the scene had done when it was built.
+    struct BuiltRun {
+        RunStart start;
+        long updatesAtBuild = 0;
+    };
+    std::optional<BuiltRun> TakeBuiltRun();
+    // A run that ended since the simulation last looked: the game state then (its frame is
+    // the simulation's to fill in), what the game-over screen showed, and whether the new
+    // best score it set was saved.
+    struct RunEnding {
+        RunFingerprint state;
+        RunResult result;
+        bool newBestSaved = false;
+    };
+    std::optional<RunEnding> TakeRunEnding();
+    // R at the game over asked to watch the run again.
+    bool TakeWatchAgainRequest();
+    // How many times the scene has updated: a step that changed it updated the run.
+    long UpdatesDone() const { return updatesDone; }
+    // The game-over state reports the end of a run: the run's state at that moment is kept
+    // for the simulation.
     void OnRunEnded(const RunResult& result, bool newBestSaved);
-    // The last run lost, watched again from the next frame on. False when there is none.
-    bool WatchLastRun();
-    // Any recorded run (a dropped replay file), watched from the next frame on; it becomes
-    // the run R watches again.
-    void WatchRun(RunRecord record);
-    bool ReplayRunning() const { return replay != nullptr; }
+    // The game-over screen's R: true when there is a run to watch, which the simulation then
+    // plays from the next frame on.
+    bool RequestWatchAgain();
+    // Set by the simulation: a recorded run is there for R to watch.
+    bool canWatchAgain = false;
+
+    // A recorded run is about to be shown; its first step builds it (BuildRecordedRun). Its
+    // game-over screen shows the record's result, and the player's own difficulty and intro
+    // are kept aside until EndRecordedRun.
+    void BeginShowingRecordedRun(const RunRecord& record);
+    // The shown run built from its record's start: the world put back as the run found it,
+    // and the run built from the recorded seed.
+    void BuildRecordedRun(const RunStart& start);
+    // The replay is over or cut short: the game-over screen of the run comes back (with a
+    // note when it went its own way), and the difficulty and the intro are the player's own
+    // again. The shown run's world stays on screen until the next run is built.
+    void EndRecordedRun(bool diverged);
+    // The final score the game-over screen counts up to: the one the run reached here; for
+    // a replay cut short before its run's end, the one its record ends with, as the player
+    // of that run saw it.
+    int FinalScoreToShow() const;
+    bool ReplayRunning() const { return replaying; }
+    // What the game-over screen of the run being replayed showed.
+    const RunResult& ReplayedResult() const { return replayedResult; }
+    // The world on screen is a recorded run's, not the player's own: it stays so after its
+    // replay ends, until the player's next run is built. Only the player's own run is felt
+    // in the hands.
+    bool ShowingRecordedRun() const { return showingRecordedRun; }
     bool AtGameOver() const;
-    // The record being replayed; none while the player plays.
-    const RunRecord* RunBeingReplayed() const;
-    // The next step the main loop takes for the replay; none once every frame is played.
-    std::optional<RunReplay::Step> NextReplayStep();
-    // The replay's first step: the world put back as the run found it, and the run built
-    // from the recorded seed.
-    void BuildReplayedRun();
-    // The replayed run has reached its game over.
-    bool ReplayedRunEnded() const { return replay && replay->RunEnded(); }
-    // The replay is over or cut short: the game-over screen of the run comes back, and the
-    // difficulty and the intro are the player's own again.
-    void EndReplay();
+    // The prompts under the pointer are lit, and a click on one asks what its key asks: the
+    // frame's input is answered before the world steps and the frame is recorded.
+    void AnswerPromptClicks(PlayerInput& input);
     // The player leaves the run in the middle of play (quits the game): a new best it
-    // reached is kept and the run is kept as the last run, as its game over would have.
-    // Nothing to keep during the intro, at the game over or during a replay.
+    // reached is kept and the run's end is noted, as its game over would. Nothing to keep
+    // during the intro, at the game over or during a replay.
     void KeepRunBeingLeft();
     // MAIN MENU on the pause menu, or the main-menu key at the game over: the run is kept
     // as quitting keeps it, then the game goes to the main menu. The next START GAME
@@ -115,7 +149,6 @@ public:
     bool TakingEveryKey() const override;
     // What the replay checks: the game state as two runs only share if they went alike.
     RunFingerprint TakeFingerprint(std::int32_t frame) const;
-    const RunRecord* LastRun() const { return lastRun.get(); }
 
     GameplayResource& resource;
     std::unique_ptr<GameplayStateMachine> stateMachine;
@@ -128,8 +161,7 @@ private:
     void ClearRun();
     void BuildRun();
     std::uint32_t NextRunSeed();
-    void BeginRecording();
-    void NoteRunFrame();
+    void NoteRunBuilt(std::uint32_t seed);
     std::vector<ClickablePrompt> PromptsToClick() const;
     void FollowFlashesSetting();
     void CreateMissileManager();
@@ -158,9 +190,15 @@ private:
     // replay reseeds raylib's generator, which keeps its state to itself, so a replay
     // watched anywhere (behind the menu too) would otherwise decide the player's next run.
     std::minstd_rand runSeeds;
-    RunRecorder recorder;
-    std::unique_ptr<RunRecord> lastRun;  // the last run that reached its game over
-    std::unique_ptr<RunReplay> replay;   // the run being watched; none while playing
+    long updatesDone = 0;
+    std::optional<BuiltRun> builtRun;
+    std::optional<RunEnding> runEnding;
+    bool watchAgainRequested = false;
+    bool replaying = false;           // a recorded run's frames are being stepped
+    bool showingRecordedRun = false;  // the world is a recorded run's, replayed or over
+    RunResult replayedResult;         // the game-over screen of the run being replayed
+    int replayedFinalScore = 0;       // the score its record ends with
+    bool cuttingReplayShort = false;  // the replay ends before its run did
     // The player's own difficulty and intro, put back when a replay of another run ends.
     int liveTargetsDestroyed = 0;
     bool liveReadyToStart = false;

@@ -4,13 +4,6 @@
 
 namespace {
 
-std::uint8_t PictureOf(const CloudGenerator& clouds, const GeneratedClouds& cloud) {
-    for (std::uint8_t picture = 0; picture < 3; ++picture) {
-        if (clouds.cloudTextures[picture].id == cloud.texture.id) return picture;
-    }
-    return 0;
-}
-
 RecordedCamera CaptureCamera(const CameraObject& camera) {
     RecordedCamera recorded;
     recorded.x = camera.transform.translation.x;
@@ -45,6 +38,7 @@ void RestoreCloud(const RecordedCloud& recorded, const CloudGenerator& clouds,
     const int picture = std::min<int>(recorded.picture, 2);
     cloud.transform.translation.x = recorded.x;
     cloud.transform.translation.y = recorded.y;
+    cloud.picture = picture;
     cloud.texture = clouds.cloudTextures[picture];
     cloud.visiblePart = clouds.visibleParts[picture];
     cloud.drawSize = Vector2{recorded.size, recorded.size};
@@ -59,7 +53,7 @@ RunStart CaptureRunStart(const CloudGenerator* clouds, const CameraObject* camer
     for (const auto& cloud : clouds->clouds) {
         start.clouds.push_back(RecordedCloud{cloud->transform.translation.x,
                                              cloud->transform.translation.y, cloud->drawSize.x,
-                                             PictureOf(*clouds, *cloud)});
+                                             static_cast<std::uint8_t>(cloud->picture)});
     }
     return start;
 }

@@ -82,6 +82,9 @@ struct RunRecord {
     std::vector<RunFingerprint> checkpoints;  // the state at the start of every second
     RunFingerprint end;                       // the state at the game over
     RunResult result;
+    // How long the run stood still, paused, between its build and its end: not stepped, so
+    // not in the frames, but time the run took on the clock.
+    float pausedSeconds = 0.0f;
 };
 
 // The longest frame a record holds: the world never steps further in one frame (a machine

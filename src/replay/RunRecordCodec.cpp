@@ -256,11 +256,15 @@ struct Where {
     }
 };
 
+std::string Seconds(float value) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(value));
+    return seconds;
+}
+
 std::string FrameTimeProblem(Where where, float frameTime) {
     if (!std::isfinite(frameTime)) return where.Text() + "'s time is not a finite number";
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(frameTime));
-    return where.Text() + " lasts " + seconds + " s";
+    return where.Text() + " lasts " + Seconds(frameTime) + " s";
 }
 
 // Everything after the format version up to the checksum, read into a record. Reading
@@ -363,6 +367,11 @@ private:
     bool ReadResult() {
         record.result.bestScore = in.I32();
         record.result.isNewHighScore = ReadFlag("new-high-score");
+        record.pausedSeconds = in.F32();
+        // Written so that NaN fails it too.
+        if (!(record.pausedSeconds >= 0.0f && record.pausedSeconds <= kMostPausedSeconds)) {
+            NoteValueProblem("its run stood paused for " + Seconds(record.pausedSeconds) + " s");
+        }
         return Fits();
     }
 
@@ -518,9 +527,12 @@ std::string MagicProblem(const unsigned char* bytes, std::size_t size) {
     return compared < sizeof kMagic ? kCutShort : "";
 }
 
-std::string FormatVersionProblem(std::uint16_t version) {
-    return "it is format version " + Number(version) + "; this game reads version " +
-           Number(kReplayFormatVersion);
+// A file of an earlier format was recorded by a game whose simulation went differently: it
+// is refused for what it is, not replayed into a divergence.
+std::string FormatVersionProblem(std::uint16_t version, const std::string& gameVersion) {
+    const std::string named = gameVersion.empty() ? "" : " (" + gameVersion + ")";
+    if (version < kReplayFormatVersion) return "it was recorded by an older VELKORA" + named;
+    return "it was recorded by a newer VELKORA" + named + ", of replay format " + Number(version);
 }
 
 // Whether the file's last four bytes are the checksum of all before them: a file whose
@@ -575,6 +587,7 @@ std::vector<unsigned char> EncodeRunRecord(const RunRecord& record, std::string_
     WriteStart(out, record.start);
     out.I32(record.result.bestScore);
     out.Flag(record.result.isNewHighScore);
+    out.F32(record.pausedSeconds);
     WriteFingerprint(out, record.end);
     WriteFrame(out, record.buildFrame);
     WriteFrames(out, record.frames);
@@ -595,7 +608,7 @@ DecodedRunRecord DecodeRunRecord(const unsigned char* bytes, std::size_t size) {
     // format, so even a file from a newer game says which game wrote it.
     const bool versionRead = body.ReadGameVersion();
     if (formatVersion != kReplayFormatVersion) {
-        return Refused(FormatVersionProblem(formatVersion), body.gameVersion);
+        return Refused(FormatVersionProblem(formatVersion, body.gameVersion), body.gameVersion);
     }
     if (versionRead) body.ReadRest();
     return Judge(bytes, size, in, body);

@@ -12,7 +12,8 @@
 
 #include "replay/RunRecord.hpp"
 
-inline constexpr std::uint16_t kReplayFormatVersion = 1;
+// 2: the simulation's own sine, cosine, arctangent and power, and the time paused.
+inline constexpr std::uint16_t kReplayFormatVersion = 2;
 // The longest game version a file names; a longer one is cut to this.
 inline constexpr std::size_t kMaxGameVersionBytes = 32;
 inline constexpr std::size_t kMaxReplayClouds = 64;
@@ -23,12 +24,14 @@ inline constexpr std::size_t kMaxReplayClouds = 64;
 constexpr std::uint64_t LongestReplayFileBytes(std::uint64_t frames) {
     constexpr std::uint64_t kHeader = 8 + 2 + 1 + kMaxGameVersionBytes;  // magic, versions
     constexpr std::uint64_t kStart = 4 + 4 + 2 + 12 * 4 + 1 + kMaxReplayClouds * 13;
-    constexpr std::uint64_t kResultEndAndBuildFrame = 5 + 32 + 6;
+    constexpr std::uint64_t kResultEndAndBuildFrame = 5 + 4 + 32 + 6;
     constexpr std::uint64_t kFrameCountAndPlaneLengths = 4 + 6 * 4;
     constexpr std::uint64_t kCheckpointCountAndChecksum = 4 + 4;
     return kHeader + kStart + kResultEndAndBuildFrame + kFrameCountAndPlaneLengths +
            6 * 2 * frames + kCheckpointCountAndChecksum + (frames + 1) * 32;
 }
+// The longest a run may stand paused: a year, far beyond any player's pause.
+inline constexpr float kMostPausedSeconds = 366.0f * 24.0f * 3600.0f;
 // About 145 MiB: a file longer than this is refused before it is read.
 inline constexpr std::uint64_t kLongestReplayFileBytes =
     LongestReplayFileBytes(kMostRecordedFrames);

@@ -22,22 +22,11 @@ DecodedRunRecord Refused(std::string problem) {
 }
 
 DecodedRunRecord ReadAndDecode(const std::string& path) {
-    // Anything but a file, and a file longer than the longest the format allows, is no
-    // replay: a multi-gigabyte file dropped on the window is refused unread.
-    if (std::string problem = WhyNotToRead(path, kLongestReplayFileBytes, "replay file");
-        !problem.empty()) {
+    std::vector<unsigned char> bytes;
+    if (std::string problem = ReadReplayFileBytes(path, bytes); !problem.empty()) {
         return Refused(problem);
     }
-    int size = 0;
-    unsigned char* data = LoadFileData(path.c_str(), &size);
-    // raylib reads an empty file as one it cannot open.
-    if (data == nullptr) {
-        return Refused(FileExists(path.c_str()) ? "the file is empty or cannot be read"
-                                                : "there is no such file");
-    }
-    DecodedRunRecord decoded = DecodeRunRecord(data, static_cast<std::size_t>(size));
-    UnloadFileData(data);
-    return decoded;
+    return DecodeReplayFile(bytes.data(), bytes.size());
 }
 
 std::string BesideBestScore(const char* fileName) {
@@ -58,6 +47,35 @@ bool SaveRun(const RunRecord& record, const std::string& path, const char* what)
 
 const char* GameVersion() {
     return VELKORA_VERSION;
+}
+
+std::string ReadReplayFileBytes(const std::string& path, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    // Anything but a file, and a file longer than the longest the format allows, is no
+    // replay: a multi-gigabyte file dropped on the window is refused unread.
+    if (std::string problem = WhyNotToRead(path, kLongestReplayFileBytes, "replay file");
+        !problem.empty()) {
+        return problem;
+    }
+    int size = 0;
+    unsigned char* data = LoadFileData(path.c_str(), &size);
+    // raylib reads an empty file as one it cannot open.
+    if (data == nullptr) {
+        return FileExists(path.c_str()) ? "the file is empty or cannot be read"
+                                        : "there is no such file";
+    }
+    bytes.assign(data, data + size);
+    UnloadFileData(data);
+    return "";
+}
+
+DecodedRunRecord DecodeReplayFile(const unsigned char* bytes, std::size_t size) {
+    DecodedRunRecord decoded = DecodeRunRecord(bytes, size);
+    if (!decoded.record || decoded.gameVersion == GameVersion()) return decoded;
+    decoded.record.reset();
+    decoded.problem = "it was recorded by VELKORA " + decoded.gameVersion +
+                      ", and only that version replays it (this is VELKORA " + GameVersion() + ")";
+    return decoded;
 }
 
 std::vector<unsigned char> EncodeRunRecord(const RunRecord& record) {

@@ -17,6 +17,13 @@ inline constexpr char kBestRunFileName[] = "best-run.vlkreplay";
 // the game that wrote it.
 const char* GameVersion();
 
+// Reads a replay file's bytes, refusing anything but a file and a file longer than
+// kLongestReplayFileBytes before reading it. The problem, or empty when it was read.
+std::string ReadReplayFileBytes(const std::string& path, std::vector<unsigned char>& bytes);
+// Decodes a replay file's bytes, refusing one recorded by another version of the game: its
+// simulation may go another way, and a run replayed by another simulation proves nothing.
+DecodedRunRecord DecodeReplayFile(const unsigned char* bytes, std::size_t size);
+
 // The file for `record`, written by this game.
 std::vector<unsigned char> EncodeRunRecord(const RunRecord& record);
 

@@ -9,39 +9,37 @@ constexpr double kSecondsBetweenCheckpoints = 1.0;
 }  // namespace
 
 void RunRecorder::Begin(const RunStart& start, RecordedFrame buildFrame,
-                        unsigned long buildFrameNumber) {
+                        bool builtBeforeSceneUpdate) {
     record = std::make_unique<RunRecord>();
     record->start = start;
-    record->start.builtBeforeSceneUpdate = false;
+    record->start.builtBeforeSceneUpdate = builtBeforeSceneUpdate;
     record->buildFrame = buildFrame;
-    this->buildFrameNumber = buildFrameNumber;
-    firstUpdatePending = true;
     secondsRecorded = 0.0;
     nextCheckpointAt = 0.0;
 }
 
-void RunRecorder::NoteFrame(RecordedFrame frame, unsigned long frameNumber,
-                            const FingerprintTaker& fingerprint) {
+bool RunRecorder::CheckpointDue() const {
+    return record && secondsRecorded >= nextCheckpointAt;
+}
+
+void RunRecorder::NoteFrame(RecordedFrame frame, const std::optional<RunFingerprint>& stateBefore) {
     if (!record) return;
-    if (firstUpdatePending) {
-        firstUpdatePending = false;
-        // That update belongs to the build frame, not to a frame of its own.
-        if (frameNumber == buildFrameNumber) {
-            record->start.builtBeforeSceneUpdate = true;
-            return;
-        }
-    }
     if (record->frames.size() >= kMostRecordedFrames) {
         record.reset();
         return;
     }
-    const auto index = static_cast<std::int32_t>(record->frames.size());
-    if (secondsRecorded >= nextCheckpointAt) {
-        record->checkpoints.push_back(fingerprint(index));
+    if (CheckpointDue() && stateBefore) {
+        RunFingerprint checkpoint = *stateBefore;
+        checkpoint.frame = FramesRecorded();
+        record->checkpoints.push_back(checkpoint);
         nextCheckpointAt += kSecondsBetweenCheckpoints;
     }
     record->frames.push_back(frame);
     secondsRecorded += frame.frameTime;
+}
+
+void RunRecorder::NotePause(float seconds) {
+    if (record) record->pausedSeconds += seconds;
 }
 
 std::int32_t RunRecorder::FramesRecorded() const {
@@ -51,6 +49,7 @@ std::int32_t RunRecorder::FramesRecorded() const {
 std::unique_ptr<RunRecord> RunRecorder::Finish(const RunFingerprint& end, const RunResult& result) {
     if (record) {
         record->end = end;
+        record->end.frame = FramesRecorded();
         record->result = result;
     }
     return std::move(record);

@@ -8,31 +8,30 @@ RunReplay::RunReplay(RunRecord record) : record(std::move(record)) {}
 std::optional<RunReplay::Step> RunReplay::NextStep() {
     if (!built) {
         built = true;
-        buildFrameUpdatePending = record.start.builtBeforeSceneUpdate;
         return Step{record.buildFrame, true};
     }
     if (nextFrame >= record.frames.size()) return std::nullopt;
     return Step{record.frames[nextFrame++], false};
 }
 
-void RunReplay::NoteFrame(const FingerprintTaker& fingerprint) {
-    if (!checking) return;
-    if (buildFrameUpdatePending) {
-        buildFrameUpdatePending = false;
-        return;
-    }
-    if (nextCheckpoint < record.checkpoints.size() &&
-        record.checkpoints[nextCheckpoint].frame == framesPlayed) {
-        if (!firstDifference && fingerprint(framesPlayed) != record.checkpoints[nextCheckpoint]) {
-            firstDifference = framesPlayed;
-        }
+bool RunReplay::CheckpointDue() const {
+    return !runEnded && nextCheckpoint < record.checkpoints.size() &&
+           record.checkpoints[nextCheckpoint].frame == framesPlayed;
+}
+
+void RunReplay::NoteFrame(const std::optional<RunFingerprint>& stateBefore) {
+    if (runEnded) return;
+    if (CheckpointDue()) {
+        const bool differs = !stateBefore || *stateBefore != record.checkpoints[nextCheckpoint];
+        if (differs && !firstDifference) firstDifference = framesPlayed;
         ++nextCheckpoint;
     }
+    if (nextFrame > 0) secondsPlayed += record.frames[nextFrame - 1].frameTime;
     ++framesPlayed;
 }
 
 void RunReplay::NoteRunEnded(const RunFingerprint& end) {
-    if (runEnded || !checking) return;
+    if (runEnded) return;
     runEnded = true;
     if (!firstDifference && end != record.end) firstDifference = end.frame;
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "replay/RunRecord.hpp"
-#include "replay/RunRecorder.hpp"
 
 class RunReplay {
 public:
@@ -26,17 +25,20 @@ public:
     std::optional<Step> NextStep();
     bool Finished() const { return built && nextFrame >= record.frames.size(); }
     std::int32_t FramesPlayed() const { return framesPlayed; }
+    // The recorded time of the frames played so far.
+    double SecondsPlayed() const { return secondsPlayed; }
 
-    // Once at the top of every update of the run's scene, as the recorder does.
-    void NoteFrame(const FingerprintTaker& fingerprint);
+    // A checkpoint is due with the next frame played: the caller takes the state before the
+    // frame moves anything and hands it to NoteFrame.
+    bool CheckpointDue() const;
+    // One recorded frame of the run was played, from `stateBefore` when a checkpoint was due.
+    void NoteFrame(const std::optional<RunFingerprint>& stateBefore);
     // The replayed run ended: its state is compared with the recorded run's end. A run the
     // player left (quit in the middle of play) ends where its frames end.
     void NoteRunEnded(const RunFingerprint& end);
     bool RunEnded() const { return runEnded; }
     // The recorded run was left in play rather than lost: it ends with lives to spare.
     bool RecordedRunWasLeft() const { return record.end.lives > 0; }
-    // The replay is being ended: what happens from now on is no longer the run's.
-    void StopChecking() { checking = false; }
 
     // Whether the replay went its own way, and from which frame: the first checkpoint that
     // differed, or the game over when only that did, or the frame where the replayed run
@@ -53,8 +55,7 @@ private:
     std::size_t nextFrame = 0;
     std::size_t nextCheckpoint = 0;
     std::int32_t framesPlayed = 0;
-    bool buildFrameUpdatePending = false;
+    double secondsPlayed = 0.0;
     bool runEnded = false;
-    bool checking = true;
     std::optional<std::int32_t> firstDifference;
 };

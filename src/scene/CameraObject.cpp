@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths/SimMath.hpp"
 #include "scene/Frame.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ void CameraObject::DecayShake(float k) {
     if (shakeAmount < kShakeSnapBelow) {
         shakeAmount = 0.0f;
     } else {
-        shakeAmount *= powf(kShakeDecayPerTick, k);
+        shakeAmount *= simmath::Pow(kShakeDecayPerTick, k);
     }
 }
 
@@ -31,9 +32,9 @@ void CameraObject::Update() {
 
     // A circular wobble rather than random jitter: it stays smooth at any frame rate.
     const float phase = static_cast<float>(GetTime() * kShakeTurnRate);
-    camera.target.x = transform.translation.x + sinf(phase) * shakeAmount;
-    camera.target.y = transform.translation.y + cosf(phase) * shakeAmount;
+    camera.target.x = transform.translation.x + simmath::Sin(phase) * shakeAmount;
+    camera.target.y = transform.translation.y + simmath::Cos(phase) * shakeAmount;
     camera.offset = Vector2{kScreenCentre.x + screenOffset.x, kScreenCentre.y + screenOffset.y};
     camera.rotation = transform.rotation.z;
-    camera.zoom += (targetZoom - camera.zoom) * (1.0f - powf(kZoomRetainedPerTick, k));
+    camera.zoom += (targetZoom - camera.zoom) * (1.0f - simmath::Pow(kZoomRetainedPerTick, k));
 }

@@ -5,7 +5,6 @@
 namespace {
 
 std::optional<float> replayedFrameTime;
-unsigned long frameNumber = 0;
 
 }  // namespace
 
@@ -16,12 +15,4 @@ float FrameTime() {
 
 void SetReplayedFrameTime(std::optional<float> seconds) {
     replayedFrameTime = seconds;
-}
-
-void BeginFrame() {
-    ++frameNumber;
-}
-
-unsigned long FrameNumber() {
-    return frameNumber;
 }

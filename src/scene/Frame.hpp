@@ -23,11 +23,6 @@ float FrameTime();
 // A replay steps the world by the recorded times; nothing gives the frames their own back.
 void SetReplayedFrameTime(std::optional<float> seconds);
 
-// The main loop counts its frames, so that what happens later in the same frame can be told
-// from what happens in the next one.
-void BeginFrame();
-unsigned long FrameNumber();
-
 // Speeds and turn rates are given per 1/60 s; this is how many sixtieths the last frame took.
 inline float FrameFactor() {
     return FrameTime() * 60.0f;

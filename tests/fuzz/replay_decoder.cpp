@@ -55,7 +55,7 @@ void RequireAPlayableRecord(const RunRecord& record) {
 std::size_t BytesBeforeThePackedFrames(const DecodedRunRecord& decoded) {
     constexpr std::size_t kMagicAndFormat = 8 + 2 + 1;
     constexpr std::size_t kStartWithoutClouds = 4 + 4 + 2 + 12 * 4 + 1;
-    constexpr std::size_t kResultEndBuildFrameAndCount = 5 + 32 + 6 + 4;
+    constexpr std::size_t kResultEndBuildFrameAndCount = 5 + 4 + 32 + 6 + 4;
     return kMagicAndFormat + decoded.gameVersion.size() + kStartWithoutClouds +
            13 * decoded.record->start.clouds.size() + kResultEndBuildFrameAndCount;
 }

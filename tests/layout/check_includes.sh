@@ -6,18 +6,20 @@ src="$1"
 
 allowed_for() {
   case "$1" in
-    assets) echo "assets" ;;
-    input) echo "input" ;;
-    scene) echo "scene assets input" ;;
-    ui | effects) echo "$1 scene assets input" ;;
-    storage) echo "storage" ;;
-    settings) echo "settings storage input" ;;
-    replay) echo "replay storage input" ;;
-    options) echo "options settings storage ui scene assets input" ;;
-    entities) echo "entities ui effects scene assets input" ;;
-    gameplay) echo "gameplay options settings replay storage entities ui effects scene assets input" ;;
-    frontend) echo "frontend options settings storage ui effects scene assets input" ;;
-    app) echo "app gameplay options settings replay storage frontend entities ui effects scene assets input" ;;
+    maths) echo "maths" ;;
+    assets) echo "assets maths" ;;
+    input) echo "input maths" ;;
+    scene) echo "scene assets input maths" ;;
+    ui | effects) echo "$1 scene assets input maths" ;;
+    storage) echo "storage maths" ;;
+    settings) echo "settings storage input maths" ;;
+    replay) echo "replay storage input maths" ;;
+    options) echo "options settings storage ui scene assets input maths" ;;
+    entities) echo "entities ui effects scene assets input maths" ;;
+    gameplay) echo "gameplay options settings replay storage entities ui effects scene assets input maths" ;;
+    frontend) echo "frontend options settings storage ui effects scene assets input maths" ;;
+    simulation) echo "simulation gameplay options settings replay storage entities ui effects scene assets input maths" ;;
+    app) echo "app simulation gameplay options settings replay storage frontend entities ui effects scene assets input maths" ;;
     *) echo "" ;;
   esac
 }

@@ -14,6 +14,7 @@
 
 #include "WholeRunSupport.hpp"
 #include "app/AttractMode.hpp"
+#include "simulation/RunSimulation.hpp"
 #include "frontend/MainMenuScene.hpp"
 #include "gameplay/RunStartCapture.hpp"
 #include "replay/RunRecordFile.hpp"
@@ -122,7 +123,7 @@ protected:
         fake::Release(KEY_D);
         fake::ReleaseButton(MOUSE_BUTTON_LEFT);
         LoseLastLife();
-        trace.start = Scene().LastRun()->start;
+        trace.start = PlayerRuns()->LastRun()->start;
         return trace;
     }
 
@@ -232,7 +233,7 @@ TEST_F(AttractMode, TheCursorGlowStaysUnderThePointer) {
 TEST_F(AttractMode, ThePlayersLastRunAndDifficultyAreNotTheShownRuns) {
     PlayARunAndGoToTheMenu(250);
     PlayARunAndGoToTheMenu(40);
-    const RunRecord lastRun = *Scene().LastRun();
+    const RunRecord lastRun = *PlayerRuns()->LastRun();
     Scene().targetsDestroyed = 3;
     IdleUntilAttractMode();
     EXPECT_EQ(SoundVolumesLastFrame(), std::set<float>{0.4f}) << "the shown run's sounds, lowered";
@@ -242,8 +243,8 @@ TEST_F(AttractMode, ThePlayersLastRunAndDifficultyAreNotTheShownRuns) {
     fake::Tap(KEY_LEFT_SHIFT);
     Frame();
     EXPECT_EQ(SoundVolumesLastFrame(), std::set<float>{1.0f}) << "the player's own volume";
-    EXPECT_EQ(Scene().LastRun()->start.seed, lastRun.start.seed);
-    EXPECT_EQ(Scene().LastRun()->frames.size(), lastRun.frames.size());
+    EXPECT_EQ(PlayerRuns()->LastRun()->start.seed, lastRun.start.seed);
+    EXPECT_EQ(PlayerRuns()->LastRun()->frames.size(), lastRun.frames.size());
     EXPECT_EQ(Scene().targetsDestroyed, 3);
     EXPECT_FALSE(Scene().ReplayRunning());
 }
@@ -359,7 +360,7 @@ TEST_F(AttractMode, ADamagedBestRunIsSkippedWithOneLogLineForTheLastRun) {
 // rests for a moment, then it starts again from its beginning.
 TEST_F(AttractMode, TheShownRunPlaysToItsEndRestsAndStartsAgain) {
     PlayARunAndGoToTheMenu(kLoseItForReal);
-    const RunRecord shown = *Scene().LastRun();
+    const RunRecord shown = *PlayerRuns()->LastRun();
     fake::state().keepLogsAcrossFrames = true;
     IdleUntilAttractMode();
     // The view still shakes from the last hit for a moment after the run's end.

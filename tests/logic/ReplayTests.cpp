@@ -13,6 +13,7 @@
 
 #include "GameTestSupport.hpp"
 #include "app/Game.hpp"
+#include "simulation/RunSimulation.hpp"
 #include "entities/Fighter.hpp"
 #include "entities/TargetShip.hpp"
 #include "gameplay/GameOverState.hpp"
@@ -299,7 +300,7 @@ TEST_F(ReplayTest, RunsAfterRestartsAndAfterOtherRunsReplayExactly) {
     RandomPilot pilot(11);
     std::vector<Fingerprints> runs;
     runs.push_back(PlayRun(pilot, true));
-    const RunRecord first = *Scene().LastRun();
+    const RunRecord first = *PlayerRuns()->LastRun();
     for (int restart = 0; restart < 3; ++restart) {
         EXPECT_EQ(FirstDifference(runs.back(), WatchReplay()), -1) << "run " << runs.size();
         runs.push_back(PlayRun(pilot, false));
@@ -307,7 +308,7 @@ TEST_F(ReplayTest, RunsAfterRestartsAndAfterOtherRunsReplayExactly) {
     // The first run, watched after three others moved the clouds, the camera and perhaps
     // the difficulty on: it starts from the world it found, not the one it is shown in.
     Scene().targetsDestroyed = 4;
-    Scene().WatchRun(first);
+    PlayerRuns()->Watch(first);
     const Fingerprints replay = FollowReplay();
     EXPECT_EQ(FirstDifference(runs.front(), replay), -1);
     EXPECT_FALSE(Diverged());
@@ -356,9 +357,9 @@ TEST_F(ReplayTest, AReplayNeverTouchesTheBestScore) {
 TEST_F(ReplayTest, AReplayThatGoesAnotherWaySaysWhereItDiverged) {
     RandomPilot pilot(9);
     PlayRun(pilot, true);
-    RunRecord changed = *Scene().LastRun();
+    RunRecord changed = *PlayerRuns()->LastRun();
     changed.start.seed += 1;
-    Scene().WatchRun(changed);
+    PlayerRuns()->Watch(changed);
     while (Scene().ReplayRunning()) RunFrame();
     EXPECT_TRUE(Diverged());
     EXPECT_NE(Scene().FindUIElement<Label>(kReplayDivergedKey), nullptr);
@@ -488,13 +489,13 @@ TEST_P(ReplayOfEveryStart, ReplaysFrameByFrameWithJitteredFrameTimes) {
 TEST_F(ReplayTest, AReplayEndsAtTheReplayedGameOverAndNeverActsOnWhatFollows) {
     RandomPilot pilot(29);
     PlayRun(pilot, true);
-    RunRecord forged = *Scene().LastRun();
+    RunRecord forged = *PlayerRuns()->LastRun();
     PlayerInput restart;
     restart.confirmPressed = true;
     restart.startPressed = true;
     for (int i = 0; i < fps * 5; ++i)
         forged.frames.push_back(RecordedFrame{1.0f / 60.0f, PackInput(restart)});
-    Scene().WatchRun(forged);
+    PlayerRuns()->Watch(forged);
     for (int i = 0; i < kLongestRunSeconds * fps && Scene().ReplayRunning(); ++i) RunFrame();
     EXPECT_FALSE(Scene().ReplayRunning());
     EXPECT_TRUE(Diverged());
@@ -533,7 +534,7 @@ TEST_F(ReplayTest, AStalledFrameInTheMiddleOfARunCostsNothingOfTheRun) {
     const Fingerprints run = PlayRun(pilot, true);
     ASSERT_GT(fake::state().frame, 900);
     float longest = 0.0f;
-    for (const RecordedFrame& frame : Scene().LastRun()->frames) {
+    for (const RecordedFrame& frame : PlayerRuns()->LastRun()->frames) {
         longest = std::max(longest, frame.frameTime);
     }
     EXPECT_FLOAT_EQ(longest, 1.5f);

@@ -44,6 +44,7 @@ RunRecord SmallRecord() {
     record.start.camera = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     record.start.clouds = {{10.0f, 20.0f, 300.0f, 2}};
     record.result = {500, true};
+    record.pausedSeconds = 2.5f;
     record.end = Fingerprint(3, 150, 4.5f, 0.25f);
     record.buildFrame = {1.0f / 60.0f, 0};
     record.frames = {{1.0f / 60.0f, 0x0001}, {1.0f / 30.0f, 0x0010}, {0.25f, 0x03FF}};
@@ -119,7 +120,8 @@ std::string Dump(const RunRecord& r) {
                 std::to_string(cloud.picture) + "\n";
     }
     text += "bestScore " + std::to_string(r.result.bestScore) + " isNewHighScore " +
-            std::to_string(r.result.isNewHighScore) + "\nend " + Dump(r.end) + "buildFrame " +
+            std::to_string(r.result.isNewHighScore) + " pausedSeconds " +
+            std::to_string(r.pausedSeconds) + "\nend " + Dump(r.end) + "buildFrame " +
             Dump(r.buildFrame);
     for (const RecordedFrame& frame : r.frames) text += "frame " + Dump(frame);
     for (const RunFingerprint& checkpoint : r.checkpoints) text += "checkpoint " + Dump(checkpoint);
@@ -162,9 +164,10 @@ struct SmallRecordLayout {
     std::size_t cameraZoom = seed + 10 + 7 * 4;
     std::size_t cloudCount = seed + 10 + 12 * 4;
     std::size_t cloudPicture = cloudCount + 1 + 12;
-    std::size_t end = cloudCount + 14 + 5;
+    std::size_t pausedSeconds = cloudCount + 14 + 5;
+    std::size_t end = pausedSeconds + 4;
     std::size_t endHeading = end + 20;
-    std::size_t buildFrame = cloudCount + 14 + 5 + 32;
+    std::size_t buildFrame = end + 32;
     std::size_t frameCount = buildFrame + 6;
     // The three frames go as six byte planes (the time's four bytes, the input's two), each
     // its packed length and one literal of three bytes: 4 + 1 + 3 bytes.
@@ -223,13 +226,13 @@ TEST(RunRecordFileTest, TheFileIsLaidOutFieldByFieldLittleEndian) {
         f32(x), f32(-x), f32(heading), u(1, 4), u(1, 4);
     };
     text("VLKREPLY");
-    u(1, 2);
+    u(2, 2);
     u(std::strlen(GameVersion()), 1), text(GameVersion());
     u(0x01020304, 4);
     u(3, 4), u(1, 1), u(0, 1);
     for (int i = 1; i <= 12; ++i) f32(static_cast<float>(i));
     u(1, 1), f32(10.0f), f32(20.0f), f32(300.0f), u(2, 1);
-    u(500, 4), u(1, 1);
+    u(500, 4), u(1, 1), f32(2.5f);
     fingerprint(3, 150, 4.5f, 0.25f);
     f32(1.0f / 60.0f), u(0, 2);
     // Three frames, byte plane by byte plane, each plane one literal of three bytes.
@@ -307,7 +310,7 @@ TEST(RunRecordFileTest, AnyByteFlippedIsRefusedAndPastTheHeaderTheChecksumSaysSo
             if (i < at.formatVersion) {
                 EXPECT_EQ(decoded.problem, "it is not a replay file");
             } else if (i < at.gameVersionLength) {
-                EXPECT_EQ(decoded.problem.rfind("it is format version ", 0), 0u) << decoded.problem;
+                EXPECT_EQ(decoded.problem.rfind("it was recorded by a", 0), 0u) << decoded.problem;
             } else if (at.IsInACount(i) && decoded.problem == "the file is cut short") {
                 // A count grown by the damage, but still within its limit, cannot be told from
                 // a file that ends early.
@@ -323,15 +326,22 @@ TEST(RunRecordFileTest, AForgedFileIsRefusedWithWhatIsWrongWithIt) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     struct Case {
-        const char* problem;
+        std::string problem;
         std::function<void(Bytes&)> forge;
         bool reseal = true;
     };
     const std::vector<Case> cases = {
         {"it is not a replay file", [](Bytes& f) { f[0] = 'X'; }},
         // Read before the layout, which a newer format may have changed; no checksum needed.
-        {"it is format version 7; this game reads version 1",
+        {"it was recorded by a newer VELKORA (" + std::string(GameVersion()) +
+             "), of replay format 7",
          [&](Bytes& f) { PutLittleEndian(f, at.formatVersion, 7, 2); }, false},
+        // A file of the format before the simulation had its own maths went another way.
+        {"it was recorded by an older VELKORA (" + std::string(GameVersion()) + ")",
+         [&](Bytes& f) { PutLittleEndian(f, at.formatVersion, 1, 2); }, false},
+        {"its run stood paused for -1 s", [&](Bytes& f) { PutFloat(f, at.pausedSeconds, -1.0f); }},
+        {"its run stood paused for inf s",
+         [&](Bytes& f) { PutFloat(f, at.pausedSeconds, kInfinity); }},
         {"its checksum does not match", [&](Bytes& f) { f[at.seed] ^= 1; }, false},
         {"it has 1 byte left over after its checksum", [](Bytes& f) { f.push_back(0); }, false},
         {"it has 2 bytes left over after its checksum",
@@ -455,7 +465,7 @@ TEST(RunRecordFileTest, TheLongestFileTheFormatAllowsIsAsLongAsTheBoundSays) {
     }
     record.end = Fingerprint(kFrames, 5, 0.0f, 0.0f);
     const std::string version(kMaxGameVersionBytes, 'v');
-    const std::size_t framesAt = 11 + version.size() + 59 + 13 * kMaxReplayClouds + 5 + 32 + 6;
+    const std::size_t framesAt = 11 + version.size() + 59 + 13 * kMaxReplayClouds + 5 + 4 + 32 + 6;
 
     const Bytes longest = PackedByteByByte(EncodeRunRecord(record, version), framesAt, kFrames);
     const DecodedRunRecord decoded = Decode(longest);
@@ -463,18 +473,37 @@ TEST(RunRecordFileTest, TheLongestFileTheFormatAllowsIsAsLongAsTheBoundSays) {
     ASSERT_TRUE(decoded.record) << decoded.problem;
     EXPECT_EQ(Dump(*decoded.record), Dump(record));
     EXPECT_EQ(longest.size(), LongestReplayFileBytes(kFrames));
-    EXPECT_EQ(kLongestReplayFileBytes, 152065045u);
+    EXPECT_EQ(kLongestReplayFileBytes, 152065049u);
 }
 
 TEST(RunRecordFileTest, AFileFromANewerGameSaysWhichGameWroteIt) {
     Bytes file = EncodeRunRecord(SmallRecord());
-    PutLittleEndian(file, SmallRecordLayout{}.formatVersion, 2, 2);
+    PutLittleEndian(file, SmallRecordLayout{}.formatVersion, 3, 2);
     file.resize(40);  // whatever a newer layout holds after the game's version
 
     const DecodedRunRecord decoded = Decode(file);
 
-    EXPECT_EQ(decoded.problem, "it is format version 2; this game reads version 1");
+    EXPECT_EQ(decoded.problem, "it was recorded by a newer VELKORA (" + std::string(GameVersion()) +
+                                   "), of replay format 3");
     EXPECT_EQ(decoded.gameVersion, GameVersion());
+}
+
+// A run replays only in the simulation that recorded it: a file another version of the game
+// wrote is refused by that version's name, whatever it holds.
+TEST(RunRecordFileTest, AFileFromAnotherVersionOfTheGameIsRefusedByName) {
+    for (const std::string other : {"1.0.0-other", "0.9", ""}) {
+        SCOPED_TRACE(other);
+        const Bytes file = EncodeRunRecord(SmallRecord(), other);
+
+        const DecodedRunRecord decoded = DecodeReplayFile(file.data(), file.size());
+
+        EXPECT_FALSE(decoded.record);
+        EXPECT_EQ(decoded.problem, "it was recorded by VELKORA " + other +
+                                       ", and only that version replays it (this is VELKORA " +
+                                       GameVersion() + ")");
+    }
+    const Bytes own = EncodeRunRecord(SmallRecord());
+    EXPECT_TRUE(DecodeReplayFile(own.data(), own.size()).record);
 }
 
 // --- The last run on disk -----------------------------------------------------------------

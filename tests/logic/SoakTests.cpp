@@ -26,6 +26,7 @@
 
 #include "FakeRaylib.hpp"
 #include "app/Game.hpp"
+#include "simulation/RunSimulation.hpp"
 #include "effects/Particles.hpp"
 #include "entities/Fighter.hpp"
 #include "entities/Flare.hpp"
@@ -874,7 +875,7 @@ protected:
         live.open = false;
         endedRun = std::move(live);
         runJustEnded = true;
-        const RunRecord* record = gameplay->LastRun();
+        const RunRecord* record = PlayerRuns()->LastRun();
         ASSERT_NE(record, nullptr) << "the run just lost is kept, " << Where();
         EXPECT_EQ(record->frames.size() + 1, endedRun.prints.size())
             << "the record holds the build frame and every frame the run moved, " << Where();
