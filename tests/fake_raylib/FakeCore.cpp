@@ -284,8 +284,13 @@ int GetRandomValue(int min, int max) {
 
 // ---- Logging ----
 
+// Below the level set, nothing is logged, as raylib does.
+void SetTraceLogLevel(int logLevel) {
+    state().traceLogLevel = logLevel;
+}
+
 void TraceLog(int logLevel, const char* text, ...) {
-    if (logLevel < LOG_WARNING || text == nullptr) return;
+    if (logLevel < LOG_WARNING || logLevel < state().traceLogLevel || text == nullptr) return;
     char message[512];
     va_list args;
     va_start(args, text);

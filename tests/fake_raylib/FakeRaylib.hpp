@@ -181,6 +181,7 @@ struct State {
     int fileOperations = 0;  // LoadFileData, SaveFileData, FileRename and FileRemove calls
     // What the game logged through TraceLog at LOG_WARNING or above, formatted.
     std::vector<std::string> warnings;
+    int traceLogLevel = LOG_INFO;  // SetTraceLogLevel's: lines below it are not logged
 
     // Assets. Every load succeeds unless its path is listed in missingFiles (or all are
     // missing); list a broken file there too, raylib treats both alike. A missing shader

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "replay/RunRecordCodec.hpp"
+#include "replay/RunRecordFile.hpp"
 #include "settings/Settings.hpp"
 
 namespace {
@@ -173,6 +174,10 @@ std::vector<Seed> Seeds() {
         {"replay_decoder/ten-seconds.vlkreplay", EncodeRunRecord(TenSeconds(), "0.1.0")},
         {"replay_decoder/steady-frames.vlkreplay", EncodeRunRecord(SteadyFrames(), "")},
         {"replay_decoder/at-the-limits.vlkreplay", EncodeRunRecord(AtTheLimits(), longestVersion)},
+        // The verifier replays only this game's own files.
+        {"replay_simulation/short-run.vlkreplay", EncodeRunRecord(ShortRun())},
+        {"replay_simulation/ten-seconds.vlkreplay", EncodeRunRecord(TenSeconds())},
+        {"replay_simulation/steady-frames.vlkreplay", EncodeRunRecord(SteadyFrames())},
         {"best_score/zero.vlk", BestScoreFile(0)},
         {"best_score/a-good-run.vlk", BestScoreFile(12500)},
         {"best_score/the-most.vlk", BestScoreFile(2147483647)},

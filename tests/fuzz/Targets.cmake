@@ -2,5 +2,7 @@
 # corpus/NAME/, the inputs that once crashed it in regressions/NAME/) and the game sources
 # the reader it fuzzes is in, under src/. Fuzzing another reader is one line.
 velkora_fuzz_target(replay_decoder replay/RunRecordCodec.cpp)
+# The verifier as the board runs it: the whole simulation, on raylib with no window.
+velkora_fuzz_whole_game_target(replay_simulation)
 velkora_fuzz_target(best_score storage/HighScore.cpp)
 velkora_fuzz_target(settings_reader settings/SettingsFile.cpp settings/Settings.cpp input/Bindings.cpp)

@@ -13,15 +13,19 @@
 
 #include "GameTestSupport.hpp"
 #include "app/Game.hpp"
-#include "simulation/RunSimulation.hpp"
 #include "entities/Fighter.hpp"
+#include "entities/Missile.hpp"
 #include "entities/TargetShip.hpp"
 #include "gameplay/GameOverState.hpp"
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PrePlayState.hpp"
 #include "gameplay/SceneNames.hpp"
+#include "replay/RunRecordFile.hpp"
 #include "scene/Scene.hpp"
 #include "scene/SceneRegistry.hpp"
+#include "simulation/HeadlessRun.hpp"
+#include "simulation/RunSimulation.hpp"
+#include "simulation/RunVerifier.hpp"
 #include "ui/Label.hpp"
 
 void PrintTo(const RunFingerprint& f, std::ostream* os) {
@@ -542,6 +546,265 @@ TEST_F(ReplayTest, AStalledFrameInTheMiddleOfARunCostsNothingOfTheRun) {
     const Fingerprints replay = WatchReplay();
     EXPECT_EQ(FirstDifference(run, replay), -1);
     EXPECT_FALSE(Diverged());
+}
+
+// A replay watched to its end shows the score its run reached here, not the one its file
+// claims: a forged file shows its own truth.
+TEST_F(ReplayTest, AReplaysGameOverScreenShowsTheScoreItReachedNotTheFilesClaim) {
+    RandomPilot pilot(19);
+    const Fingerprints run = PlayRun(pilot, true);
+    RunRecord claimsMore = *PlayerRuns()->LastRun();
+    claimsMore.end.score += 5000;
+    PlayerRuns()->Watch(claimsMore);
+    while (Scene().ReplayRunning()) RunFrame();
+    ASSERT_NE(Current<GameOverState>(), nullptr);
+    EXPECT_EQ(Current<GameOverState>()->finalScore, run.back().score);
+    ASSERT_TRUE(PlayerRuns()->LastVerdict());
+    EXPECT_TRUE(PlayerRuns()->LastVerdict()->divergedAt) << "the end state differs from the claim";
+}
+
+// Once a watched run's replay is over its world goes on on screen, but it is not the
+// player's: a missile of it bursting beside the fighter is not felt.
+TEST_F(ReplayTest, WhatIsLeftOfAWatchedRunNeverRumbles) {
+    fake::PlugGamepad(0);
+    RandomPilot pilot(23);
+    PlayRun(pilot, true);
+    WatchReplay(true);
+    ASSERT_NE(Current<GameOverState>(), nullptr);
+    auto& missiles = Object<MissileManager>(kMissileManagerName);
+    const Vector2 at = Object<Fighter>(kPlayerFighterName).Position();
+    missiles.SpawnMissile(Vector2{at.x + 200.0f, at.y}, Vector2{0.0f, 1.0f});
+    missiles.missiles.back()->age = missiles.missiles.back()->lifetime;
+    fake::state().vibrations.clear();
+    RunFrames(2);
+    EXPECT_TRUE(missiles.missiles.empty()) << "the missile burned out";
+    EXPECT_TRUE(fake::state().vibrations.empty());
+}
+
+// ---- The verifier: the same simulation, with no window ----
+
+class VerifierTest : public ReplayTest {
+protected:
+    // A run played in the game to its game over by a pilot, as a replay file: started from
+    // the menu, or with ENTER at the game over of the run before.
+    template <class Pilot>
+    std::vector<unsigned char> RecordedRun(Pilot& pilot, bool fromMenu = true) {
+        played = PlayRun(pilot, fromMenu);
+        return EncodeRunRecord(*PlayerRuns()->LastRun());
+    }
+    // The game shut down and raylib as a fresh process has it: no window, no sound device,
+    // nothing loaded. The game is started again afterwards for the fixture to shut down.
+    template <class Check>
+    void WithNoGame(Check check) {
+        ShutdownGame();
+        CloseWindow();
+        fake::Reset();
+        check();
+        InitGame();
+    }
+    static VerificationReport Verify(const std::vector<unsigned char>& file) {
+        return VerifyReplay(file.data(), file.size());
+    }
+
+    Fingerprints played;
+};
+
+TEST_F(VerifierTest, AGamesRunIsVerifiedWithNoWindowSoundOrAssets) {
+    HuntingPilot pilot(Scene());
+    const std::vector<unsigned char> file = RecordedRun(pilot);
+    ASSERT_EQ(Scene().targetsDestroyed, 1) << "the pilot destroyed no ship";
+    const RunRecord record = *PlayerRuns()->LastRun();
+    WithNoGame([&] {
+        const VerificationReport report = Verify(file);
+        EXPECT_EQ(report.verdict, Verdict::Verified) << report.reason;
+        EXPECT_EQ(report.reason, "");
+        EXPECT_EQ(report.score, played.back().score);
+        EXPECT_GE(report.score, 500);
+        EXPECT_EQ(report.frames, static_cast<std::int32_t>(record.frames.size()));
+        double seconds = 0.0;
+        for (const RecordedFrame& frame : record.frames) seconds += frame.frameTime;
+        EXPECT_DOUBLE_EQ(report.seconds, seconds);
+        EXPECT_EQ(report.seed, record.start.seed);
+        EXPECT_EQ(report.version, GameVersion());
+        EXPECT_EQ(report.digest.find_first_not_of("0123456789abcdef"), std::string::npos);
+        EXPECT_EQ(report.digest.size(), 16u);
+        EXPECT_FALSE(fake::state().windowOpen);
+        EXPECT_FALSE(fake::state().audioReady);
+        EXPECT_EQ(fake::state().loaded, fake::AssetCounts{});
+        EXPECT_EQ(fake::state().fileOperations, 0);
+    });
+}
+
+// A file gets the same report, digest included, whatever was verified before it: the
+// board verifies one file after another in one process.
+TEST_F(VerifierTest, AFileGetsTheSameReportWhateverWasVerifiedBefore) {
+    RandomPilot first(29);
+    const std::vector<unsigned char> one = RecordedRun(first);
+    RandomPilot second(31);
+    const std::vector<unsigned char> other = RecordedRun(second, false);
+    const VerificationReport alone = Verify(one);
+    Verify(other);
+    const VerificationReport after = Verify(one);
+    EXPECT_EQ(alone.verdict, Verdict::Verified) << alone.reason;
+    EXPECT_EQ(after.digest, alone.digest);
+    EXPECT_EQ(after.score, alone.score);
+    EXPECT_NE(Verify(other).digest, alone.digest);
+}
+
+// What a forger changes shows: another score claimed, one input changed, another seed. The
+// report gives the score the simulation reached, never the claim.
+TEST_F(VerifierTest, AForgedRunIsNotVerifiedAndItsClaimIsNotReported) {
+    RandomPilot pilot(37);
+    RecordedRun(pilot);
+    const RunRecord honest = *PlayerRuns()->LastRun();
+    const int reached = played.back().score;
+    struct Case {
+        const char* forgery;
+        std::function<void(RunRecord&)> forge;
+        bool claimOnly = false;  // the run itself is played as it was
+    };
+    const Case cases[] = {
+        {"a higher score claimed", [](RunRecord& r) { r.end.score += 1000; }, true},
+        {"a checkpoint's score raised", [](RunRecord& r) { r.checkpoints.back().score += 10; },
+         true},
+        {"a turn held through the middle of the run",
+         [](RunRecord& r) {
+             for (std::size_t i = r.frames.size() / 3; i < r.frames.size() / 2; ++i) {
+                 r.frames[i].input |= PackInput(PlayerInput{false, false, true});
+             }
+         }},
+        {"another seed", [](RunRecord& r) { r.start.seed ^= 1; }},
+        {"frames played at half speed",
+         [](RunRecord& r) {
+             for (RecordedFrame& frame : r.frames) frame.frameTime *= 0.5f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forgery);
+        RunRecord forged = honest;
+        c.forge(forged);
+        const VerificationReport report = Verify(EncodeRunRecord(forged));
+        EXPECT_EQ(report.verdict, Verdict::Diverged);
+        EXPECT_EQ(report.reason.rfind("diverged at frame ", 0), 0u) << report.reason;
+        if (c.claimOnly) {
+            EXPECT_EQ(report.score, reached);
+        }
+    }
+}
+
+TEST_F(VerifierTest, WhatCannotBeReplayedIsRefusedWithItsReason) {
+    RandomPilot pilot(43);
+    const std::vector<unsigned char> honest = RecordedRun(pilot);
+    std::vector<unsigned char> olderFormat = honest;
+    olderFormat[8] = 1;
+    const struct {
+        std::vector<unsigned char> file;
+        std::string reason;
+    } cases[] = {
+        {{'h', 'e', 'l', 'l', 'o'}, "it is not a replay file"},
+        {std::vector<unsigned char>(honest.begin(), honest.end() - 9), "the file is cut short"},
+        {olderFormat, "it was recorded by an older VELKORA (" + std::string(GameVersion()) + ")"},
+        {EncodeRunRecord(*PlayerRuns()->LastRun(), "0.9.0"),
+         "it was recorded by VELKORA 0.9.0, and only that version replays it (this is VELKORA " +
+             std::string(GameVersion()) + ")"},
+    };
+    for (const auto& c : cases) {
+        const VerificationReport report = Verify(c.file);
+        EXPECT_EQ(report.verdict, Verdict::Refused);
+        EXPECT_EQ(report.reason, c.reason);
+        EXPECT_EQ(report.score, 0);
+        EXPECT_EQ(report.digest, "");
+    }
+}
+
+// A ranked run starts from the world a fresh game has for its seed; the report tells a run
+// that did from one whose clouds or difficulty were set otherwise.
+TEST_F(VerifierTest, TheReportTellsAStandardStartFromAnyOther) {
+    RandomPilot pilot(47);
+    RecordedRun(pilot);
+    RunRecord record = *PlayerRuns()->LastRun();
+    EXPECT_FALSE(Verify(EncodeRunRecord(record)).standardStart) << "the menu's world moved on";
+    const RunStart standard = StandardRunStart(record.start.seed);
+    EXPECT_TRUE(IsStandardStart(standard));
+    RunStart moved = standard;
+    moved.clouds[3].x += 1.0f;
+    EXPECT_FALSE(IsStandardStart(moved));
+    RunStart harder = standard;
+    harder.targetsDestroyed = 2;
+    EXPECT_FALSE(IsStandardStart(harder));
+    const RunStart otherSeed = StandardRunStart(record.start.seed + 1);
+    EXPECT_FALSE(otherSeed.clouds[0].x == standard.clouds[0].x &&
+                 otherSeed.clouds[0].y == standard.clouds[0].y)
+        << "another seed scatters other clouds";
+}
+
+// The command prints one report per file and exits with the worst verdict.
+TEST_F(VerifierTest, TheCommandReportsEveryFileAndExitsWithTheWorstVerdict) {
+    RandomPilot pilot(53);
+    const std::vector<unsigned char> honest = RecordedRun(pilot);
+    RunRecord forged = *PlayerRuns()->LastRun();
+    forged.end.score += 10;
+    fake::state().files["good.vlkreplay"] = honest;
+    fake::state().files["forged.vlkreplay"] = EncodeRunRecord(forged);
+    fake::state().files["junk.vlkreplay"] = {'j', 'u', 'n', 'k'};
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::vector<std::string> verdicts;
+    } cases[] = {
+        {{"good.vlkreplay"}, kExitVerified, {"verified"}},
+        {{"--json", "good.vlkreplay", "forged.vlkreplay"}, kExitDiverged, {"verified", "diverged"}},
+        {{"--json", "junk.vlkreplay", "good.vlkreplay"}, kExitRefused, {"refused", "verified"}},
+        {{"--json", "forged.vlkreplay", "missing.vlkreplay"},
+         kExitRefused,
+         {"diverged", "refused"}},
+        {{}, kExitUsage, {}},
+        {{"--json"}, kExitUsage, {}},
+        {{"--fast", "good.vlkreplay"}, kExitUsage, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"velkora-verify"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int exitCode = RunVerifierCommand(static_cast<int>(argv.size()), argv.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(out);
+        EXPECT_EQ(exitCode, c.exitCode);
+        std::size_t at = 0;
+        for (const std::string& verdict : c.verdicts) {
+            const bool json = !c.arguments.empty() && c.arguments.front() == "--json";
+            const std::string said = json ? "\"verdict\":\"" + verdict + "\"" : ": " + verdict;
+            at = out.find(said, at);
+            ASSERT_NE(at, std::string::npos) << verdict;
+        }
+    }
+}
+
+// One line of JSON per file, with every key the board and outside tools read.
+TEST_F(VerifierTest, TheJsonReportHoldsEveryKeyWithTheFileNameQuoted) {
+    VerificationReport report;
+    report.verdict = Verdict::Diverged;
+    report.reason = "diverged at frame 12";
+    report.score = 120;
+    report.frames = 900;
+    report.seconds = 15.5;
+    report.seed = 4242;
+    report.version = "1.1.0";
+    report.digest = "00112233aabbccdd";
+    report.pausedSeconds = 2.0;
+    report.shortestFrame = 0.015625f;
+    report.longestFrame = 0.25f;
+    EXPECT_EQ(ReportJson(report, "a \"quoted\"\\name\n"),
+              "{\"file\":\"a \\\"quoted\\\"\\\\name\\u000a\",\"verdict\":\"diverged\","
+              "\"reason\":\"diverged at frame 12\",\"score\":120,\"frames\":900,"
+              "\"seconds\":15.500000,\"seed\":4242,\"version\":\"1.1.0\","
+              "\"digest\":\"00112233aabbccdd\",\"paused_seconds\":2.000000,"
+              "\"shortest_frame\":0.015625,\"longest_frame\":0.250000,"
+              "\"standard_start\":false}");
 }
 
 }  // namespace
