@@ -33,6 +33,11 @@ export DISPLAY
 
 # Mono and Gecko would be asked for on the first start of a prefix; the game needs neither.
 export WINEPREFIX="$run_dir/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
+# The player's user name is Cyrillic and Chinese, so their profile folder, and %APPDATA% in
+# it, lies outside every ANSI code page: a game that reads or writes it through narrow calls
+# loses its files. Wine names the profile after USER, and needs Unix file names in UTF-8.
+export VELKORA_WINDOWS_PLAYER="Пилот飞行员"
+export USER="$VELKORA_WINDOWS_PLAYER" LOGNAME="$VELKORA_WINDOWS_PLAYER" LC_ALL=C.UTF-8
 echo "== windows: making a Wine prefix"
 wineboot -i >"$run_dir/wineboot.log" 2>&1 || { echo "windows: wineboot failed: $(tail -n 3 "$run_dir/wineboot.log")" >&2; exit 1; }
 wineserver -w

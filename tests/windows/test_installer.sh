@@ -1,9 +1,10 @@
 # shellcheck shell=bash source-path=SCRIPTDIR
 # The installer as a player uses it: a silent install puts the game in Program Files with
 # a Start-menu entry and an uninstaller; the installed game plays a run to a game over and
-# keeps its best score and last run in %APPDATA%\velkora, writing nothing under Program
-# Files; ESC ends it with status 0; the silent uninstall removes the game, its entry and
-# its shortcut, and leaves the player's files.
+# keeps its best score, last run and best run in %APPDATA%\velkora of a player named in
+# Cyrillic and Chinese (run.sh), writing nothing under Program Files; ESC ends it with
+# status 0; the silent uninstall removes the game, its entry and its shortcut, and leaves
+# the player's files.
 source "$(dirname "$0")/wine_lib.sh" "$@"
 
 [ -f "$win_setup" ] || fail "VELKORA_WINDOWS_SETUP does not name the built installer"
@@ -41,7 +42,9 @@ wait_for_screen 8 "the game-over headline did not show" any_headline
 best=$(score_in "$win_appdata/score.vlk")
 echo "kept best score in AppData: $best"
 [ "$best" -gt 0 ] || fail "the best score kept in AppData is $best"
-[ -f "$win_appdata/last-run.vlkreplay" ] || fail "the installed game kept no last run in AppData"
+for run in last-run best-run; do
+  [ -f "$win_appdata/$run.vlkreplay" ] || fail "the installed game kept no $run.vlkreplay in AppData"
+done
 quit_promptly "in the installed game"
 [ "$(listing)" = "$before" ] || fail "the game wrote under Program Files: $(diff <(echo "$before") <(listing) || true)"
 
