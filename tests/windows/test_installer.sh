@@ -58,10 +58,10 @@ players_before=$(players_files)
 wine "$win_setup" '/D=C:\Games' >>"$e2e_dir/setup.log" 2>&1 &
 setup_pid=$!
 deadline=$(deadline_in 60)
-until setup_window=$(xdotool search --onlyvisible --name '^VELKORA Setup' 2>/dev/null | head -n 1) &&
-  [ -n "$setup_window" ]; do
+while [ -z "$setup_window" ]; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "the installer showed no window within $(scaled 60) s"
-  sleep 0.2
+  setup_window=$(xdotool search --onlyvisible --name '^VELKORA Setup' 2>/dev/null | head -n 1 || true)
+  [ -n "$setup_window" ] || sleep 0.2
 done
 # No window manager: the keyboard goes where the pointer is.
 eval "$(xdotool getwindowgeometry --shell "$setup_window")"

@@ -35,5 +35,5 @@ for file in "$log" "$old_log"; do
 done
 cmp -s -n "$(stat -c %s "$earlier")" "$earlier" "$old_log" ||
   fail "the full log did not become velkora.old.log"
-cat "$old_log" "$log" | grep -q 'INFO: Initializing raylib' || fail "the log lacks raylib's start-up lines"
+grep -q 'INFO: Initializing raylib' "$old_log" "$log" || fail "the log lacks raylib's start-up lines"
 pass
