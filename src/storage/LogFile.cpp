@@ -27,13 +27,13 @@ std::string LogFilePath(const GameFolders& folders) {
     return Utf8FromPath((score.parent_path() / kLogFileName).lexically_normal());
 }
 
-LogFile::LogFile(std::string path, std::size_t capBytes)
-    : path(std::move(path)),
-      oldPath(BesideLog(this->path, kOldLogFileName)),
+LogFile::LogFile(std::string filePath, std::size_t cap)
+    : path(std::move(filePath)),
+      oldPath(BesideLog(path, kOldLogFileName)),
       // Room for at least one character and its line break.
-      capBytes(std::max<std::size_t>(capBytes, 2)) {
+      capBytes(std::max<std::size_t>(cap, 2)) {
     // Binary: the byte count is the file's size, with no line ends added behind our back.
-    file.reset(std::fopen(this->path.c_str(), "ab"));
+    file.reset(std::fopen(path.c_str(), "ab"));
     if (!file) return;
     sizeBytes = SizeOf(file.get());
     if (sizeBytes >= capBytes) TurnOver();

@@ -27,8 +27,8 @@ std::string LogFilePath(const GameFolders& folders);
 
 class LogFile {
 public:
-    // Opens `path` to append to it; a file already at its cap is turned over at once.
-    LogFile(std::string path, std::size_t capBytes);
+    // Opens `filePath` to append to it; a file already at its cap is turned over at once.
+    LogFile(std::string filePath, std::size_t cap);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
