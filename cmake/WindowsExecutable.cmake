@@ -1,6 +1,7 @@
-# What makes velkora.exe a Windows program a player expects: no console window behind the
-# game, the game's icon and version in its properties, and nothing to ship beside it (the
-# C and C++ runtimes, SDL2 and raylib are linked in; only Windows' own DLLs are imported).
+# What makes a program of the game a Windows program a player expects: the game's icon and
+# version in its properties, a manifest (the system's narrow calls in UTF-8, never
+# elevated), nothing to ship beside it (the C and C++ runtimes, SDL2 and raylib are linked
+# in; only Windows' own DLLs are imported), and for the game itself no console window.
 set(VELKORA_WINDOWS_ICON "${CMAKE_BINARY_DIR}/packaging/velkora.ico")
 set(_icon_pngs "")
 foreach(size 16 32 48 64 128 256)
@@ -17,10 +18,27 @@ add_custom_command(
 add_custom_target(velkora_windows_icon DEPENDS "${VELKORA_WINDOWS_ICON}")
 add_dependencies(velkora_windows_icon velkora_assets)
 
-configure_file("${CMAKE_SOURCE_DIR}/packaging/windows/velkora.rc.in"
-    "${CMAKE_BINARY_DIR}/packaging/velkora.rc" @ONLY)
-target_sources(velkora PRIVATE "${CMAKE_BINARY_DIR}/packaging/velkora.rc")
-set_source_files_properties("${CMAKE_BINARY_DIR}/packaging/velkora.rc" PROPERTIES
-    OBJECT_DEPENDS "${VELKORA_WINDOWS_ICON}")
-add_dependencies(velkora velkora_windows_icon)
-target_link_options(velkora PRIVATE -mwindows -static -static-libgcc -static-libstdc++)
+# velkora_windows_program(TARGET DESCRIPTION text [CONSOLE]): the icon, version and manifest
+# for TARGET, shown in its properties as DESCRIPTION, linked to need no DLL of ours. Without
+# CONSOLE it opens no console window.
+function(velkora_windows_program target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "CONSOLE" "DESCRIPTION" "")
+    set(VELKORA_PROGRAM_NAME "${target}")
+    set(VELKORA_PROGRAM_FILE "${target}.exe")
+    set(VELKORA_PROGRAM_DESCRIPTION "${arg_DESCRIPTION}")
+    set(VELKORA_PROGRAM_MANIFEST "${CMAKE_BINARY_DIR}/packaging/${target}.exe.manifest")
+    set(_rc "${CMAKE_BINARY_DIR}/packaging/${target}.rc")
+    configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/program.manifest.in"
+        "${VELKORA_PROGRAM_MANIFEST}" @ONLY)
+    configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in" "${_rc}" @ONLY)
+    target_sources(${target} PRIVATE "${_rc}")
+    set_source_files_properties("${_rc}" PROPERTIES
+        OBJECT_DEPENDS "${VELKORA_WINDOWS_ICON};${VELKORA_PROGRAM_MANIFEST}")
+    add_dependencies(${target} velkora_windows_icon)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+    if(NOT arg_CONSOLE)
+        target_link_options(${target} PRIVATE -mwindows)
+    endif()
+endfunction()
+
+velkora_windows_program(velkora DESCRIPTION "VELKORA")

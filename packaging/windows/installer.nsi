@@ -1,7 +1,9 @@
 ; The VELKORA installer: the game in Program Files, a Start-menu entry under its icon and
 ; an uninstaller that Windows' "Apps" list knows. The player's best score, replays and
 ; settings live in %APPDATA%\velkora, which the game makes; the uninstaller leaves them.
-; Built by scripts/build-windows, which passes VERSION, SOURCE, ICON and OUTFILE.
+; Built by packaging/windows/pack.sh, which passes VERSION, SOURCE (the folder to install),
+; ICON, UNINSTALL_LIST (the uninstaller's Delete and RMDir lines for exactly what SOURCE
+; holds) and OUTFILE.
 Unicode true
 ; A 64-bit stub: the game is 64-bit, and a 32-bit installer would land in the 32-bit
 ; Program Files.
@@ -30,7 +32,10 @@ VIAddVersionKey "LegalCopyright" "The VELKORA developers"
 !insertmacro MUI_PAGE_LICENSE "${SOURCE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\velkora.exe"
+; No "Run VELKORA" box: the installer runs as an administrator, and a game it started would
+; too, with the administrator's %APPDATA% and no drag and drop from Explorer. Windows offers
+; no sure way to start it as the player instead, so the player starts it from the Start menu.
+!define MUI_FINISHPAGE_TEXT "VELKORA is installed on your computer.$\r$\n$\r$\nStart it from the Start menu.$\r$\n$\r$\nClick Finish to close Setup."
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -58,13 +63,13 @@ Section "VELKORA"
   WriteRegDWORD HKLM "${APPKEY}" "NoRepair" 1
 SectionEnd
 
-; Only what the installer put there goes: the player's files in %APPDATA%\velkora stay.
+; Only what the installer put there goes, each file by name, and a folder only when that
+; leaves it empty: the directory page takes any folder, which may hold the player's own files
+; (a data folder too). The player's files in %APPDATA%\velkora stay as well.
 Section "Uninstall"
   SetShellVarContext all
   Delete "$SMPROGRAMS\VELKORA.lnk"
-  RMDir /r "$INSTDIR\data"
-  Delete "$INSTDIR\velkora.exe"
-  Delete "$INSTDIR\LICENSE.txt"
+!include "${UNINSTALL_LIST}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${APPKEY}"

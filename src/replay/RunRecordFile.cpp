@@ -32,7 +32,8 @@ DecodedRunRecord ReadAndDecode(const std::string& path) {
 std::string BesideBestScore(const char* fileName) {
     const std::string& bestScorePath = GetBestScoreLocation().path;
     if (bestScorePath.empty()) return "";
-    return (std::filesystem::path(bestScorePath).parent_path() / fileName).string();
+    // UTF-8 both ways: Windows' C runtime would read the path in another code page.
+    return (std::filesystem::u8path(bestScorePath).parent_path() / fileName).u8string();
 }
 
 bool SaveRun(const RunRecord& record, const std::string& path, const char* what) {

@@ -9,6 +9,7 @@
 #include "storage/DiskCalls.hpp"
 #include "storage/PlayerFolders.hpp"
 #include "storage/SavedFile.hpp"
+#include "storage/Utf8Path.hpp"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,7 @@ constexpr const char* kBesideExecutableSettingsPath = "resources/settings.ini";
 constexpr const char* kGameFolderName = "velkora";
 
 bool IsAbsoluteFolder(const std::optional<std::string>& value) {
-    return value && fs::path(*value).is_absolute();
+    return value && PathFromUtf8(*value).is_absolute();
 }
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -40,7 +41,7 @@ std::string WithoutTrailingSlash(std::string path) {
 }
 
 std::string Normal(const std::string& path) {
-    return WithoutTrailingSlash(fs::path(path).lexically_normal().string());
+    return WithoutTrailingSlash(Utf8FromPath(PathFromUtf8(path).lexically_normal()));
 }
 
 bool IsInside(const std::string& path, const std::string& folder) {
@@ -111,7 +112,7 @@ KeptFileLocation InstalledLocation(const StartupFacts& facts, const PlayerFolder
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return fs::is_directory(path, error);
+    return fs::is_directory(PathFromUtf8(path), error);
 }
 
 std::optional<std::string> Environment(const char* name) {
@@ -184,12 +185,13 @@ std::string MakeKeptFileFolder(const KeptFileLocation& location) {
     if (location.folder.empty()) return "";
     // The root ("/", or a drive's "C:\") is never made; Windows does not see "C:" alone as
     // a folder.
-    const fs::path folder(location.folder);
+    const fs::path folder = PathFromUtf8(location.folder);
     fs::path path = folder.root_path();
     for (const fs::path& part : folder.relative_path()) {
         path /= part;
-        if (IsFolder(path.string())) continue;
-        if (std::string problem = MakeOneFolder(path.string()); !problem.empty()) return problem;
+        const std::string text = Utf8FromPath(path);
+        if (IsFolder(text)) continue;
+        if (std::string problem = MakeOneFolder(text); !problem.empty()) return problem;
     }
     return "";
 }

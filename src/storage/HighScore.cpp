@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "storage/SavedFile.hpp"
+#include "storage/Utf8Path.hpp"
 
 namespace {
 
@@ -41,8 +42,9 @@ void EncodeLittleEndian(int score, unsigned char* bytes) {
 // one), so it counts as absent and is replaced.
 bool IsEmptyRegularFile(const char* path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::filesystem::path file = PathFromUtf8(path);
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
     return !error && size == 0;
 }
 

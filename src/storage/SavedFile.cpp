@@ -16,6 +16,7 @@
 
 #include "storage/DiskCalls.hpp"
 #include "storage/SavePersistence.hpp"
+#include "storage/Utf8Path.hpp"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr const char* kUniqueTail = ".XXXXXX";
 SaveFileCallback saveFileCallback = nullptr;
 
 std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string folder = Utf8FromPath(PathFromUtf8(path).parent_path());
     return folder.empty() ? "." : folder;
 }
 
@@ -88,9 +89,10 @@ bool SaveToDisk(const std::string& path, const unsigned char* bytes, std::size_t
 }  // namespace
 
 std::string TemporaryFilePattern(const std::string& path) {
-    const std::filesystem::path kept(path);
-    const std::string hidden = "." + kept.filename().string() + kUniqueTail;
-    return kept.has_parent_path() ? (kept.parent_path() / hidden).string() : hidden;
+    const std::filesystem::path kept = PathFromUtf8(path);
+    const std::string hidden = "." + Utf8FromPath(kept.filename()) + kUniqueTail;
+    return kept.has_parent_path() ? Utf8FromPath(kept.parent_path() / PathFromUtf8(hidden))
+                                  : hidden;
 }
 
 bool SaveFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size,
@@ -122,10 +124,11 @@ std::string SaveFileInFolder(const KeptFileLocation& location, const std::string
 std::string WhyNotToRead(const std::string& path, std::uintmax_t longestBytes,
                          const std::string& kind) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::path file = PathFromUtf8(path);
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status)) return "";
     if (!std::filesystem::is_regular_file(status)) return "it is not a file";
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (!error && size > longestBytes) {
         return "it is " + std::to_string(size) + " bytes long; no " + kind + " is longer than " +
                std::to_string(longestBytes);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The Windows tests: the built zip and installer played under Wine as a player uses them,
 # on a private 1920 x 1080 Xvfb (Wine shrinks a window that fills its screen) with a
-# private Wine prefix made here. Usage: run.sh DIST_DIR LINUX_BUILD_DIR
+# private Wine prefix made here. Usage: run.sh DIST_DIR LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
 # (LINUX_BUILD_DIR gives the loudness meter and the Linux game for the replay check.)
+# A third argument names the Windows game's build folder, which the packing check packs
+# as played; by default build-windows/game beside DIST_DIR.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 dist="$1"
 linux_build="$2"
+windows_build="${3:-$dist/../game}"
 zip=$(ls "$dist"/velkora-*-windows.zip)
 setup=$(ls "$dist"/velkora-*-setup.exe)
 
@@ -33,6 +36,11 @@ export DISPLAY
 
 # Mono and Gecko would be asked for on the first start of a prefix; the game needs neither.
 export WINEPREFIX="$run_dir/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
+# The player's user name is Cyrillic and Chinese, so their profile folder, and %APPDATA% in
+# it, lies outside every ANSI code page: a game that reads or writes it through narrow calls
+# loses its files. Wine names the profile after USER, and needs Unix file names in UTF-8.
+export VELKORA_WINDOWS_PLAYER="Пилот飞行员"
+export USER="$VELKORA_WINDOWS_PLAYER" LOGNAME="$VELKORA_WINDOWS_PLAYER" LC_ALL=C.UTF-8
 echo "== windows: making a Wine prefix"
 wineboot -i >"$run_dir/wineboot.log" 2>&1 || { echo "windows: wineboot failed: $(tail -n 3 "$run_dir/wineboot.log")" >&2; exit 1; }
 wineserver -w
@@ -41,7 +49,7 @@ wineserver -w
 # over with the zip; give it the zip's own.
 unzip -q "$zip" -d "$run_dir/unzipped"
 unpacked=$(ls -d "$run_dir/unzipped"/velkora-*-windows)
-export VELKORA_WINDOWS_ZIP="$zip" VELKORA_WINDOWS_SETUP="$setup"
+export VELKORA_WINDOWS_ZIP="$zip" VELKORA_WINDOWS_SETUP="$setup" VELKORA_WINDOWS_BUILD="$windows_build"
 export VELKORA_LOUDNESS="$linux_build/tests/audio/velkora_loudness"
 export VELKORA_LINUX_GAME="$linux_build/velkora" VELKORA_LINUX_RESOURCES="$linux_build/resources"
 

@@ -7,7 +7,7 @@ source "$(dirname "$0")/wine_lib.sh" "$@"
 
 score_file="$e2e_dir/game/resources/score.vlk"
 # The prefix is shared: an installed game's files, which an uninstall keeps, may be there.
-appdata_listing() { find "$win_appdata" -printf '%p %s %T@\n' 2>/dev/null | sort; }
+appdata_listing() { { find "$win_appdata" -printf '%p %s %T@\n' 2>/dev/null || true; } | sort; }
 appdata_before=$(appdata_listing)
 
 start_sound_server

@@ -10,8 +10,8 @@ win_zip="${VELKORA_WINDOWS_ZIP:-}"
 win_setup="${VELKORA_WINDOWS_SETUP:-}"
 [ -f "$win_zip" ] || fail "VELKORA_WINDOWS_ZIP does not name the built zip"
 [ -d "${WINEPREFIX:-}" ] || fail "WINEPREFIX does not name a Wine prefix (run.sh makes one)"
-# The player's folders inside the prefix.
-win_user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
+# The player's folders inside the prefix (run.sh names the player).
+win_user_dir="$WINEPREFIX/drive_c/users/${VELKORA_WINDOWS_PLAYER:-$(id -un)}"
 win_appdata="$win_user_dir/AppData/Roaming/velkora"
 win_program_files="$WINEPREFIX/drive_c/Program Files"
 win_origin_x=0
