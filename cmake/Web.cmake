@@ -21,3 +21,17 @@ set(VELKORA_WEB_LINK_OPTIONS
 target_link_options(velkora PRIVATE ${VELKORA_WEB_LINK_OPTIONS})
 set_target_properties(velkora PROPERTIES SUFFIX ".js"
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/packaging/web/saves.js")
+
+# The verifier, built by emscripten as the page's game is and run by node: the browser
+# build's own simulation replaying files from the command line, so that what it reaches can
+# be set beside the Linux and Windows verifiers'.
+target_link_options(velkora-verify PRIVATE
+    -sUSE_GLFW=3
+    -sENVIRONMENT=node
+    -sNODERAWFS=1
+    -sEXIT_RUNTIME=1
+    -sALLOW_MEMORY_GROWTH=1
+    # Read its wasm from disk at once: emscripten's asynchronous start fetches it by URL,
+    # which node's own fetch refuses for a file path.
+    -sWASM_ASYNC_COMPILATION=0)
+set_target_properties(velkora-verify PROPERTIES SUFFIX ".js")

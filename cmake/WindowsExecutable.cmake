@@ -42,3 +42,4 @@ function(velkora_windows_program target)
 endfunction()
 
 velkora_windows_program(velkora DESCRIPTION "VELKORA")
+velkora_windows_program(velkora-verify DESCRIPTION "VELKORA replay verifier" CONSOLE)

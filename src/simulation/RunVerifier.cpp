@@ -115,11 +115,15 @@ VerificationReport VerifyReplay(const unsigned char* bytes, std::size_t size) {
         return report;
     }
     NoteRecordedFacts(*decoded.record, report);
+    // The frame's input is the replayed run's while it steps; a game that verifies a run
+    // between its own frames gets its player's input back.
+    const PlayerInput callersInput = playerInput;
     HeadlessRun run(kVerifierWorldSeed);
     run.Simulation().Watch(std::move(*decoded.record));
     while (run.Simulation().StepRecordedFrame()) {
     }
     NoteSimulatedRun(run, report);
+    playerInput = callersInput;
     return report;
 }
 

@@ -4,13 +4,14 @@
 # game keeps its last run, copied to OUT_DIR/linux-<name>.vlkreplay. Run by hand when the
 # corpus is recorded anew (a new game version): see tests/corpus/README.md.
 # Usage: tests/corpus/record-linux.sh BUILD_DIR OUT_DIR [NAME...]
+# VELKORA_CORPUS_TAKE=N names the files linux-<name>-N: another take of the same play.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
 out="$(mkdir -p "$2" && cd "$2" && pwd)"
 shift 2
 wanted=("$@")
-export VELKORA_GAMEPAD_SHIM="${VELKORA_GAMEPAD_SHIM:-$build/tests/libvelkora_gamepad_shim.so}"
+export VELKORA_GAMEPAD_SHIM="${VELKORA_GAMEPAD_SHIM:-$build/tests/e2e/libvelkora_gamepad_shim.so}"
 # shellcheck source=../e2e/e2e_lib.sh
 source "$here/../e2e/e2e_lib.sh" "$build/velkora" "$build/resources"
 # shellcheck source=../e2e/run_screens.sh
@@ -25,9 +26,10 @@ keep_run() {
   wait_for_exit 20
   [ "$exit_code" = 0 ] || fail "the game did not end cleanly: $exit_code"
   [ -f "$kept" ] || fail "no last run was kept for $1"
-  cp "$kept" "$out/linux-$1.vlkreplay"
+  local file="$out/linux-$1${VELKORA_CORPUS_TAKE:+-$VELKORA_CORPUS_TAKE}.vlkreplay"
+  cp "$kept" "$file"
   rm -f "$kept" "$e2e_dir/game/resources/score.vlk" "$e2e_dir/game/resources/best-run.vlkreplay"
-  echo "recorded linux-$1: $(stat -c %s "$out/linux-$1.vlkreplay") bytes"
+  echo "recorded $(basename "$file"): $(stat -c %s "$file") bytes"
 }
 
 wanted() {
@@ -123,7 +125,11 @@ second_run() {
   key_up s
   game_sleep 2.5
   hold_key Return
+  # The intro was seen: ENTER starts play as soon as the fighter has flown in.
+  game_sleep 3
+  key_down Return
   wait_for_screen 20 "the next run did not reach play" score_line_shows
+  key_up Return
   key_down a
   button_down 1
   game_sleep 30

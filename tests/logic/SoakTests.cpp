@@ -26,7 +26,6 @@
 
 #include "FakeRaylib.hpp"
 #include "app/Game.hpp"
-#include "simulation/RunSimulation.hpp"
 #include "effects/Particles.hpp"
 #include "entities/Fighter.hpp"
 #include "entities/Flare.hpp"
@@ -38,8 +37,11 @@
 #include "gameplay/SceneNames.hpp"
 #include "input/PlayerInput.hpp"
 #include "input/ScreenFit.hpp"
+#include "replay/RunRecordFile.hpp"
 #include "scene/SceneRegistry.hpp"
 #include "scene/UIElement.hpp"
+#include "simulation/RunSimulation.hpp"
+#include "simulation/RunVerifier.hpp"
 
 namespace {
 
@@ -120,6 +122,7 @@ struct Coverage {
     int replaysCutShort = 0;
     // Watched to the end at normal speed, every frame compared with the run's and matching.
     int replaysComparedInFull = 0;
+    int runsVerified = 0;  // by the verifier, with no window
 };
 
 // Counts around the scene's own callables, wrapped once per manager the scene builds.
@@ -881,6 +884,18 @@ protected:
             << "the record holds the build frame and every frame the run moved, " << Where();
         EXPECT_TRUE(LastRunSavedSince(endedRun.fileLogBefore))
             << "the run just lost is kept as the last run's file, " << Where();
+        VerifyEndedRun(*record);
+    }
+
+    // A run the soak left alone (no ship called, none moved onto the fighter) replays to its
+    // own end in the verifier's world, with no window, as in the game.
+    void VerifyEndedRun(const RunRecord& record) {
+        if (!endedRun.nudges.empty()) return;
+        const std::vector<unsigned char> file = EncodeRunRecord(record);
+        const VerificationReport report = VerifyReplay(file.data(), file.size());
+        EXPECT_EQ(report.verdict, Verdict::Verified) << report.reason << ", " << Where();
+        EXPECT_EQ(report.score, endedRun.prints.back().score) << Where();
+        ++coverage.runsVerified;
     }
 
     // A save of the last run's file (written, or renamed over it) that did not fail.
@@ -1037,13 +1052,14 @@ TEST_F(ChaosSoak, ManyRandomRunsKeepTheGameSound) {
         "flare lures, %d restarts, %d credit visits, %d gamepad starts\n"
         "soak: %d pauses by key, %d by the window, %d by a gamepad pulled out, %d resumes; "
         "%d resizes (%d to one pixel), %d mutes, %d fullscreen toggles\n"
-        "soak: %d replays watched, %d fast-forwarded, %d cut short, %d compared in full\n",
+        "soak: %d replays watched, %d fast-forwarded, %d cut short, %d compared in full; "
+        "%d runs verified\n",
         seed, played, runsStarted, maxParticles, coverage.shipsDestroyed, coverage.flareLures,
         coverage.restarts, coverage.creditVisits, coverage.gamepadStarts, coverage.pausesByKey,
         coverage.pausesByWindow, coverage.pausesByUnplug, coverage.resumes, coverage.resizes,
         coverage.onePixelWindows, coverage.mutes, coverage.fullscreenToggles,
         coverage.replaysWatched, coverage.replaysFastForwarded, coverage.replaysCutShort,
-        coverage.replaysComparedInFull);
+        coverage.replaysComparedInFull, coverage.runsVerified);
     for (const std::string& warning : otherWarnings)
         std::printf("soak: warned: %s\n", warning.c_str());
     EXPECT_TRUE(sawGameOver || frames < 20000) << "no run ended, " << Where();

@@ -1,8 +1,7 @@
 # shellcheck shell=bash source-path=SCRIPTDIR
 # A run recorded by the Linux game, its replay file dragged onto the Windows game's menu:
-# the replay plays to its end, and either shows the run's own final score with nothing
-# said of going another way, or says that it diverged, on screen and in the log. Which of
-# the two happened is printed for the record; anything else fails.
+# the replay plays to its end and shows the run's own final score, with nothing said, on
+# screen or in the log, of going another way.
 source "$(dirname "$0")/wine_lib.sh" "$@"
 
 [ -x "${VELKORA_LINUX_GAME:-}" ] || fail "VELKORA_LINUX_GAME does not name the Linux game"
@@ -49,13 +48,13 @@ windows_over=$(final_score_shot windows_over)
 keep_shot "$windows_over" win_replay_windows_over
 final_mask "$windows_over" "$e2e_dir/windows.png"
 
+# One simulation on both: the Linux run replays on Windows to its own end, nothing said of
+# going another way.
 if grep -q "REPLAY: diverged" "$e2e_log"; then
-  diverged_caption_shows "$windows_over" || fail "the log says the replay diverged, but the screen does not"
-  echo "RESULT: the Linux replay diverged on Windows: $(grep -a -o 'REPLAY: diverged.*' "$e2e_log" | head -n 1)"
-else
-  same_line "final-score lines" "$e2e_dir/linux.png" "$e2e_dir/windows.png" ||
-    fail "the replay claims the run's end but shows another final score than the Linux run"
-  echo "RESULT: the Linux replay played on Windows to the same end as on Linux"
+  fail "the Linux replay diverged on Windows: $(grep -a -o 'REPLAY: diverged.*' "$e2e_log" | head -n 1)"
 fi
+diverged_caption_shows "$windows_over" && fail "the screen says the Linux replay diverged"
+same_line "final-score lines" "$e2e_dir/linux.png" "$e2e_dir/windows.png" ||
+  fail "the replay shows another final score than the Linux run"
 quit_promptly "after the replay"
 pass
