@@ -4,6 +4,7 @@
 // Run by hand when the corpus is recorded anew: see tests/corpus/README.md.
 //
 // usage: NODE_PATH=tests/web/node_modules node tests/corpus/record-web.js DIST OUT [NAME...]
+// VELKORA_CORPUS_TAKE=N names the files web-<name>-N: another take of the same play.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -59,8 +60,9 @@ async function keepRun(page, before, name) {
   for (;;) {
     const now = await lastRun(page);
     if (now && (!before || Buffer.compare(Buffer.from(now), Buffer.from(before)) !== 0)) {
-      fs.writeFileSync(path.join(out, `web-${name}.vlkreplay`), Buffer.from(now));
-      console.log(`recorded web-${name}: ${now.length} bytes`);
+      const take = process.env.VELKORA_CORPUS_TAKE ? `-${process.env.VELKORA_CORPUS_TAKE}` : '';
+      fs.writeFileSync(path.join(out, `web-${name}${take}.vlkreplay`), Buffer.from(now));
+      console.log(`recorded web-${name}${take}: ${now.length} bytes`);
       return;
     }
     if (Date.now() > deadline) throw new Error(`no new last run was kept for ${name}`);

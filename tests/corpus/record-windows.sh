@@ -37,5 +37,7 @@ wineserver -w
 
 unzip -q "$zip" -d "$run_dir/unzipped"
 unpacked=$(ls -d "$run_dir/unzipped"/velkora-*-windows)
+# The Windows helpers come with the audio tests' loudness meter, from the Linux build.
+export VELKORA_LOUDNESS="${VELKORA_LOUDNESS:-$here/../../build/tests/audio/velkora_loudness}"
 export VELKORA_WINDOWS_ZIP="$zip" VELKORA_CORPUS_OUT="$out"
 bash "$here/windows-runs.sh" "$unpacked/velkora.exe" "$unpacked/resources" "$@"

@@ -2,6 +2,7 @@
 # The runs record-windows.sh plays in the Windows game under Wine, one after another, each
 # in a fresh start of the game; the kept last run of each is copied to VELKORA_CORPUS_OUT.
 # Usage (from record-windows.sh): windows-runs.sh EXE RESOURCES [NAME...]
+# VELKORA_CORPUS_TAKE=N names the files windows-<name>-N: another take of the same play.
 source "$(dirname "$0")/../windows/wine_lib.sh" "$1" "$2"
 shift 2
 wanted=("$@")
@@ -11,9 +12,10 @@ kept="$e2e_dir/game/resources/last-run.vlkreplay"
 keep_run() {
   quit_promptly "after the $1 run"
   [ -f "$kept" ] || fail "no last run was kept for $1"
-  cp "$kept" "$out/windows-$1.vlkreplay"
+  local file="$out/windows-$1${VELKORA_CORPUS_TAKE:+-$VELKORA_CORPUS_TAKE}.vlkreplay"
+  cp "$kept" "$file"
   rm -f "$kept" "$e2e_dir/game/resources/score.vlk" "$e2e_dir/game/resources/best-run.vlkreplay"
-  echo "recorded windows-$1: $(stat -c %s "$out/windows-$1.vlkreplay") bytes"
+  echo "recorded $(basename "$file"): $(stat -c %s "$file") bytes"
 }
 
 wanted() {
