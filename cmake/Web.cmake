@@ -16,8 +16,8 @@ set(VELKORA_WEB_LINK_OPTIONS
     -sMINIFY_HTML=0
     "--preload-file=${VELKORA_WEB_DATA}/resources@/resources")
 # The page's own code that the game calls and answers: the saved files kept in IndexedDB,
-# merged file by file.
-set(VELKORA_WEB_PRE_JS save-merge.js saves.js)
+# merged file by file, and the tab being hidden or closed.
+set(VELKORA_WEB_PRE_JS save-merge.js saves.js page-lifecycle.js)
 list(TRANSFORM VELKORA_WEB_PRE_JS PREPEND "${CMAKE_SOURCE_DIR}/packaging/web/")
 foreach(script ${VELKORA_WEB_PRE_JS})
     list(APPEND VELKORA_WEB_LINK_OPTIONS "--pre-js=${script}")
