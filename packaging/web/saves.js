@@ -18,8 +18,10 @@
   // The open connection, kept so that a copy can start at once; null until it opens, and
   // again when the player clears the site's data (the browser asks it to close).
   let database = null;
-  // The storage's files as this tab last read or wrote them: name -> {time, bytes, mode}.
+  // The storage's files as this tab last read or wrote them: name -> {time, bytes, mode};
+  // until a merge has read the storage once, a copy cannot go by it.
   let storageSeen = new Map();
+  let storageRead = false;
   // The time of each file as the tab and the storage last both held it.
   const agreed = new Map();
   let merging = false;
@@ -148,6 +150,7 @@
       };
       transaction.oncomplete = function () {
         storageSeen = seen;
+        storageRead = true;
         noteCopied(local, pushed);
         done(null);
       };
@@ -181,7 +184,7 @@
     const local = readFolder();
     const names = unsavedCopies(local);
     if (!names.length) return;
-    if (!database) {
+    if (!database || !storageRead) {
       saved();
       return;
     }
