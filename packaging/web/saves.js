@@ -24,6 +24,9 @@
   let storageRead = false;
   // The time of each file as the tab and the storage last both held it.
   const agreed = new Map();
+  // What a copy sent at once is writing, name -> time, until the storage answers: a second
+  // call meanwhile (the tab closed, then hidden as it goes) does not send it again.
+  const inFlight = new Map();
   let merging = false;
   let mergeAgain = false;
   // Other tabs of the site hear of every copy and merge it in, so each keeps a fresh view.
@@ -85,8 +88,10 @@
   }
 
   // What this tab saved that the storage, as last seen, lacks.
-  function unsavedCopies(local) {
-    return VelkoraSaveMerge.plan(local || readFolder(), storageSeen, agreed).push;
+  function unsavedCopies(files) {
+    const local = files || readFolder();
+    const names = VelkoraSaveMerge.plan(local, storageSeen, agreed).push;
+    return names.filter((name) => inFlight.get(name) !== local.get(name).time);
   }
 
   function putAll(store, local, names) {
@@ -193,6 +198,7 @@
       transaction = database.transaction(kStore, 'readwrite');
       putAll(transaction.objectStore(kStore), local, names);
       if (transaction.commit) transaction.commit();
+      for (const name of names) inFlight.set(name, local.get(name).time);
     } catch (error) {
       reportFailedCopy(error);
       try {
@@ -202,8 +208,15 @@
       }
       return;
     }
-    transaction.oncomplete = function () { noteCopied(local, names); };
+    const answered = function () {
+      for (const name of names) inFlight.delete(name);
+    };
+    transaction.oncomplete = function () {
+      answered();
+      noteCopied(local, names);
+    };
     transaction.onabort = function () {
+      answered();
       reportFailedCopy(transaction.error || new Error('the copy was cut short'));
     };
   }
