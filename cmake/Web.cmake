@@ -14,13 +14,17 @@ set(VELKORA_WEB_LINK_OPTIONS
     -sFORCE_FILESYSTEM=1
     # The page is our own (packaging/web/index.html): emcc's HTML minifier crashes here.
     -sMINIFY_HTML=0
-    -lidbfs.js
-    "--pre-js=${CMAKE_SOURCE_DIR}/packaging/web/saves.js"
     "--preload-file=${VELKORA_WEB_DATA}/resources@/resources")
+# The page's own code that the game calls and answers: the saved files kept in IndexedDB,
+# merged file by file, and the tab being hidden or closed.
+set(VELKORA_WEB_PRE_JS save-merge.js saves.js page-lifecycle.js)
+list(TRANSFORM VELKORA_WEB_PRE_JS PREPEND "${CMAKE_SOURCE_DIR}/packaging/web/")
+foreach(script ${VELKORA_WEB_PRE_JS})
+    list(APPEND VELKORA_WEB_LINK_OPTIONS "--pre-js=${script}")
+endforeach()
 
 target_link_options(velkora PRIVATE ${VELKORA_WEB_LINK_OPTIONS})
-set_target_properties(velkora PROPERTIES SUFFIX ".js"
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/packaging/web/saves.js")
+set_target_properties(velkora PROPERTIES SUFFIX ".js" LINK_DEPENDS "${VELKORA_WEB_PRE_JS}")
 
 # The verifier, built by emscripten as the page's game is and run by node: the browser
 # build's own simulation replaying files from the command line, so that what it reaches can

@@ -5,9 +5,22 @@
 #include "app/Game.hpp"
 
 #if defined(__EMSCRIPTEN__)
+// raylib draws through its own OpenGL loader; only GLFW's timer is wanted here.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 #include <emscripten/emscripten.h>
 
+#include "input/PageVisibility.hpp"
+#include "scene/Frame.hpp"
+#include "scene/SceneRegistry.hpp"
+#include "storage/SavePersistence.hpp"
+
 namespace {
+
+// raylib's clock while the page was last hidden, and the frames drawn by then.
+double clockWhenHidden = 0.0;
+unsigned long framesWhenHidden = 0;
+bool hidden = false;
 
 // A quit is answered between frames, as the desktop loop answers it, so nothing in the
 // frame that asked still runs in a scene that has gone.
@@ -18,7 +31,49 @@ void RunBrowserFrame() {
     QuitToMainMenu();
 }
 
+// A run kept on leaving the page is over; a page the browser brings back (from its
+// back-forward cache) shows the main menu rather than a run that no longer records.
+void LeaveGameplayForMainMenu() {
+    Scene* menu = FindScene("MainMenuScene");
+    if (menu && currentScene == FindScene("GameplayScene")) ChangeScene(menu);
+}
+
 }  // namespace
+
+// The page calls these from its visibilitychange and pagehide events (packaging/web).
+extern "C" {
+
+// Another tab in front, or the browser minimised: the page draws no frames until it is
+// shown again. The next frame pauses play, as the desktop pauses when the window loses the
+// focus, and anything saved but not yet in the browser's storage is copied now, in case the
+// browser ends the hidden page without another word.
+EMSCRIPTEN_KEEPALIVE void velkora_page_hidden() {
+    NotePageHidden();
+    clockWhenHidden = GetTime();
+    framesWhenHidden = FrameNumber();
+    hidden = true;
+    PersistSavedFilesAtOnce();
+}
+
+// raylib's clock in a browser is GLFW's timer, which ran on while the page was hidden: set
+// back, it leaves the absence out of every frame's time, so the world never steps it. A
+// browser that kept drawing frames while hidden has given them their own times already.
+EMSCRIPTEN_KEEPALIVE void velkora_page_shown() {
+    if (!hidden) return;
+    hidden = false;
+    if (FrameNumber() == framesWhenHidden) glfwSetTime(clockWhenHidden);
+}
+
+// The tab is closing or reloading, or the browser puts the page away: what the run reached
+// is kept, as quitting keeps it on the desktop, and copied at once, since nothing after this
+// event is sure to run.
+EMSCRIPTEN_KEEPALIVE void velkora_page_left() {
+    KeepRunBeingLeft();
+    LeaveGameplayForMainMenu();
+    PersistSavedFilesAtOnce();
+}
+
+}  // extern "C"
 
 int RunGame() {
     InitGame();

@@ -13,6 +13,7 @@
 #include "scene/Frame.hpp"
 #include "settings/Settings.hpp"
 #include "storage/HighScore.hpp"
+#include "storage/SavePersistence.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 
@@ -42,6 +43,7 @@ BestScoreUpdate GameOverState::CompareBestScore() const {
 // unless the player cut it short before the run's end.
 void GameOverState::OnEnter() {
     const int score = scene->FinalScoreToShow();
+    failedCopiesAtEnter = FailedStorageCopies();
     const BestScoreUpdate best = CompareBestScore();
     isNewHighScore = best.isNewHighScore;
     scene->OnRunEnded(RunResult{best.best, best.isNewHighScore}, best.isNewHighScore && best.saved);
@@ -77,6 +79,7 @@ void GameOverState::Update() {
     if (!resultShown && timer >= kCountUpSeconds) RevealResult();
     if (timer >= kCountUpSeconds) BlinkRestartPrompt();
     ShowHints();
+    OwnUpToALostBest();
     if (playerInput.replayPressed && scene->RequestWatchAgain()) return;
     if (timer > kRestartAllowedAfter && playerInput.confirmPressed) {
         // Reset destroys this state's labels and builds the next run; the state itself
@@ -120,6 +123,15 @@ void GameOverState::RevealResult() {
         flash->Restart();
     }
     PlaySound(stateMachine->resource.newHiscoreSound);
+}
+
+// In a browser the new best reaches lasting storage only after this screen came up: a copy
+// that fails then is owned up to as a save that fails at once is.
+void GameOverState::OwnUpToALostBest() {
+    if (!isNewHighScore || scene->ReplayRunning()) return;
+    if (FailedStorageCopies() == failedCopiesAtEnter) return;
+    if (scene->FindUIElement<Label>(kBestNotSavedLabelKey)) return;
+    scene->AddUIElement(kBestNotSavedLabelKey, CreateBestNotSavedLabel(scene->defaultData->font));
 }
 
 // The hints answer a click once they show; the blinking prompt between its blinks too.

@@ -29,4 +29,7 @@ private:
     void RevealResult();
     void BlinkRestartPrompt();
     void ShowHints();
+    void OwnUpToALostBest();
+
+    int failedCopiesAtEnter = 0;  // copies to lasting storage that had failed before the screen
 };

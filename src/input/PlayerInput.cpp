@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "input/PageVisibility.hpp"
 #include "input/ScreenFit.hpp"
 
 PlayerInput playerInput;
@@ -461,7 +462,7 @@ void InputReader::TrackStick(PlayerInput& input, int pushedSide, int pushedUpDow
 void InputReader::TrackWindow(PlayerInput& input) {
     const bool focused = IsWindowFocused();
     const bool minimized = IsWindowMinimized();
-    input.mustPause = (wasFocused && !focused) || (minimized && !wasMinimized);
+    input.mustPause = (wasFocused && !focused) || (minimized && !wasMinimized) || TakePageHidden();
     wasFocused = focused;
     wasMinimized = minimized;
 }

@@ -37,8 +37,8 @@ struct PlayerInput {
     // P or gamepad Start: pauses play, or resumes it.
     bool pausePressed = false;
     // Something took the player away from play (the window lost its focus or was
-    // minimised, or a gamepad was unplugged): play pauses if it is running, and never
-    // resumes by itself.
+    // minimised, the browser tab was hidden, or a gamepad was unplugged): play pauses if it
+    // is running, and never resumes by itself.
     bool mustPause = false;
     // M: all sound off, or back on.
     bool mutePressed = false;
@@ -84,8 +84,8 @@ PlayerInput ReadPlayerInput(const Bindings& bindings = DefaultBindings());
 std::optional<InputCode> FirstPressedCode(Device device);
 
 // Reads the devices each frame and adds what only shows between frames: the window losing
-// its focus or being minimised, a gamepad going away, the stick's push for the menu, the
-// gun falling silent, and which device the player touched last.
+// its focus or being minimised, the browser tab hidden, a gamepad going away, the stick's
+// push for the menu, the gun falling silent, and which device the player touched last.
 class InputReader {
 public:
     PlayerInput Read(const Bindings& bindings = DefaultBindings());

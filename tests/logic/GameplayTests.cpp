@@ -25,6 +25,7 @@
 #include "gameplay/MainPlayState.hpp"
 #include "gameplay/PrePlayState.hpp"
 #include "scene/SceneRegistry.hpp"
+#include "storage/SavePersistence.hpp"
 #include "ui/AnimatedElements.hpp"
 #include "ui/Label.hpp"
 
@@ -455,12 +456,14 @@ TEST_F(GameplayRun, PointsAfterGameOverCountForTheRunButAreNeverSaved) {
     EXPECT_EQ(fake::state().files[kScoreFile], (std::vector<unsigned char>{30, 0, 0, 0}));
 }
 
-// The line under the best score owns up to a best that lives only until the game ends.
+// The line under the best score owns up to a best that lives only until the game ends,
+// also when its copy to lasting storage fails after the screen came up (in a browser).
 TEST_F(GameplayRun, ABestThatCouldNotBeSavedIsSaidSoUnderTheBestScore) {
     struct Case {
         const char* name;
         void (*prepareDisk)();
         bool lineShown;
+        int copiesFailingLater = 0;
     };
     const Case cases[] = {
         {"saved", [] {}, false},
@@ -473,6 +476,9 @@ TEST_F(GameplayRun, ABestThatCouldNotBeSavedIsSaidSoUnderTheBestScore) {
              fake::state().failReads.insert(kScoreFile);
          },
          true},
+        {"an earlier copy failed", NoteFailedStorageCopy, false},
+        {"the copy fails after the screen came up", [] {}, true, 1},
+        {"two copies fail", [] {}, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,7 +488,9 @@ TEST_F(GameplayRun, ABestThatCouldNotBeSavedIsSaidSoUnderTheBestScore) {
         StartPlay();
         Session().score = 40;
         LoseLastLife();
-        FrameOf(2.0f);
+        FrameOf(0.5f);
+        for (int i = 0; i < c.copiesFailingLater; ++i) NoteFailedStorageCopy();
+        FrameOf(1.5f);
         EXPECT_EQ(Element<AnimatedLabel>("GameOverLabel")->text, "NEW HIGH SCORE!");
         EXPECT_EQ(Element<Label>("BestScoreLabel")->text, "BEST SCORE: 40");
         auto* notSaved = Element<Label>("BestNotSavedLabel");

@@ -13,6 +13,7 @@
 #include "FakeRaylib.hpp"
 #include "InputFlags.hpp"
 #include "input/Bindings.hpp"
+#include "input/PageVisibility.hpp"
 #include "input/PlayerInput.hpp"
 #include "input/ScreenFit.hpp"
 
@@ -122,8 +123,9 @@ TEST(PlayerInputTest, LettingTheGunGoIsSeenOnTheFrameItComesUp) {
     EXPECT_EQ(Flags(ReadPlayerInput()), "");
 }
 
-// Losing the focus or being minimised asks once for a pause, on the frame it happens; a
-// window that never had the focus has lost nothing.
+// Losing the focus, being minimised or, in a browser, the tab hidden between two frames
+// asks once for a pause, on the frame it happens; a window that never had the focus has
+// lost nothing.
 TEST(PlayerInputTest, LeavingTheWindowAsksForAPauseOnce) {
     fake::Reset();
     fake::state().windowFocused = false;
@@ -146,7 +148,10 @@ TEST(PlayerInputTest, LeavingTheWindowAsksForAPauseOnce) {
     frame();
     fake::state().windowMinimized = false;
     frame();
-    EXPECT_EQ(seen, "..X..X..");
+    NotePageHidden();  // the tab hidden and shown again: no frame ran in between
+    frame();
+    frame();
+    EXPECT_EQ(seen, "..X..X..X.");
 }
 
 // The frame fits any window with one scale, centred, and the pointer comes back into frame

@@ -1,11 +1,17 @@
 // The web build played in a real browser (Debian's Chromium, headless, software WebGL):
 // the download's size, the page without WebGL, the menu drawn through the retro shader,
 // keys that never scroll the page, a setting changed in OPTIONS kept over a reload, a run
-// started with a real click and played with held keys to its game over, the best score and
-// the last run surviving a reload and a cleared storage starting fresh, the last run
-// downloaded, replay files dropped on the page, and a console the game left clean.
+// started with a real click, paused by the tab going out of sight and played with held keys
+// to its game over, a best the browser's storage refused owned up to on screen, a second tab
+// of the same site that saves without undoing the first one's best, the best score and the
+// last run surviving a reload and a cleared storage starting fresh, time out of sight that
+// never counts, the last run downloaded, replay files dropped on the page, a run left by a
+// reload kept, a storage that could not be read at start-up merged later, and a console the
+// game left clean.
 //
-// usage: node browser-test.js DIST SHOTS   (DIST is build-web/dist; screenshots go to SHOTS)
+// usage: node browser-test.js DIST SHOTS [--keep-going]
+//   DIST is build-web/dist; screenshots go to SHOTS. --keep-going runs every check even
+//   after one failed (what follows a failed check may then fail because of it).
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -15,7 +21,8 @@ const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const screens = require('./screens');
 
-const [dist, shotsDir] = process.argv.slice(2);
+const [dist, shotsDir, ...options] = process.argv.slice(2);
+const keepGoing = options.includes('--keep-going');
 const kMaxDownloadBytes = 3 * 1000 * 1000;
 const kLastRun = '/velkora-saves/last-run.vlkreplay';
 const kScore = '/velkora-saves/score.vlk';
@@ -109,6 +116,62 @@ async function waitForSavedFile(page, file, seconds, what) {
     if (Date.now() > deadline) fail(what);
     await sleep(250);
   }
+}
+
+// The files the browser's storage holds for the site, read directly from IndexedDB by any
+// page of the profile: path -> bytes.
+async function storedFiles(page) {
+  return page.evaluate(() => new Promise((done, failed) => {
+    const request = indexedDB.open('/velkora-saves');
+    request.onerror = () => failed(new Error('the storage cannot be opened'));
+    request.onsuccess = () => {
+      const database = request.result;
+      const files = {};
+      if (!database.objectStoreNames.contains('FILE_DATA')) {
+        database.close();
+        done(files);
+        return;
+      }
+      const cursor = database.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) {
+          database.close();
+          done(files);
+          return;
+        }
+        if (at.value.contents) files[at.key] = Array.from(at.value.contents);
+        at.continue();
+      };
+    };
+  }));
+}
+
+async function waitFor(seconds, what, test) {
+  const deadline = Date.now() + seconds * 1000;
+  while (!(await test())) {
+    if (Date.now() > deadline) fail(what);
+    await sleep(250);
+  }
+}
+
+const sameBytes = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+const bestScoreIn = (bytes) => (bytes && bytes.length === 4 ? Buffer.from(bytes).readInt32LE(0) : null);
+
+// Brings a tab to the front and waits until it draws again: a click or a held key that ended
+// before its frames came back would be lost.
+async function toFront(page) {
+  await page.bringToFront();
+  await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+}
+
+// Another tab of the browser brought to the front puts `page` out of sight for `ms`.
+async function hideFor(browser, page, ms) {
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(ms);
+  await toFront(page);
+  await other.close();
 }
 
 async function pressKey(page, code) {
@@ -274,12 +337,35 @@ check('a setting lowered in OPTIONS is kept and read back after a reload', async
   await closeOptions(page);
 });
 
-check('a run started with a real click plays with held keys to its game over', async ({page}) => {
+check('a run started with a real click begins play', async (context) => {
+  const {browser, url, page} = context;
+  // A second tab of the game, opened before this run sets a best: the tabs' check below.
+  context.earlierTab = await openGame(browser, url);
+  await toFront(page);
   await click(page, 640, 450);
   await waitForScreen(page, 10, 'START GAME did not start a run', screens.menuGone);
   await waitForScreen(page, 25, 'the control picture did not rise with the intro', screens.controlsShow, 'intro');
   await pressKey(page, 'Enter');
   await waitForScreen(page, 10, 'ENTER did not start play', screens.scoreLineShows, 'play');
+});
+
+check('a tab put out of sight pauses the run, and P resumes it', async ({browser, page}) => {
+  await hideFor(browser, page, 1000);
+  await waitForScreen(page, 10, 'the run did not pause while the tab was out of sight', screens.pausedShows, 'paused-hidden');
+  await pressKey(page, 'KeyP');
+  const playing = (png) => screens.scoreLineShows(png) && !screens.pausedShows(png);
+  await waitForScreen(page, 10, 'P did not resume the run', playing);
+});
+
+// The browser's storage refuses every write from here to the game over's copy, as a full
+// disk does; the next check looks at what the player is told.
+check('played with held keys, the run reaches its game over', async ({page}) => {
+  await page.evaluate(() => {
+    window.writingStorage = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('the disk is full', 'QuotaExceededError');
+    };
+  });
   // Circling with the gun firing: missiles cannot follow and run out of fuel, which scores.
   await page.keyboard.down('KeyA');
   await page.mouse.down();
@@ -293,6 +379,42 @@ check('a run started with a real click plays with held keys to its game over', a
   // The final score counts up on the game-over screen before the best is kept.
   await waitForSavedFile(page, kScore, 15, 'the game over kept no best score');
   await waitForSavedFile(page, kLastRun, 15, 'the game over kept no last run');
+});
+
+check('a new best the browser storage refused is owned up to on the game-over screen', async ({page}) => {
+  await waitForScreen(page, 10, 'the game-over screen did not say the best could not be saved',
+                      screens.bestNotSavedShows, 'best-not-saved');
+  if (!page.log.some((line) => /^SAVE: the saves could not reach the browser storage: .*QuotaExceededError/.test(line))) {
+    fail('the console did not say why the saves were not kept');
+  }
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = window.writingStorage;
+  });
+});
+
+// The earlier tab saw the storage before this run's best. Out of sight, this tab copies what
+// the storage refused; the earlier tab hears of it and takes it in, and a setting it then
+// changes is all it writes.
+check('a tab opened earlier that changes a setting keeps the other tab\'s new best and run', async ({page, earlierTab}) => {
+  const kept = {score: await savedFile(page, kScore), lastRun: await savedFile(page, kLastRun),
+                bestRun: await savedFile(page, kBestRun)};
+  if (!kept.bestRun) fail('the new best kept no best run');
+  await toFront(earlierTab);
+  await waitFor(10, 'the earlier tab never took in the other tab\'s new best',
+                async () => sameBytes(await savedFile(earlierTab, kScore), kept.score));
+  await openOptions(earlierTab);
+  await click(earlierTab, ...kEffectsVolumeLower);
+  await waitForSetting(earlierTab, 'effects_volume = 60', 'the earlier tab did not lower EFFECTS VOLUME from 70 to 60');
+  await closeOptions(earlierTab);
+  await toFront(page);
+  await waitFor(10, 'the earlier tab\'s setting never reached the storage',
+                async () => settingsText((await storedFiles(page))[kSettings]).includes('effects_volume = 60'));
+  const stored = await storedFiles(page);
+  if (!sameBytes(stored[kScore], kept.score)) fail('the earlier tab\'s save undid the new best in the storage');
+  if (!sameBytes(stored[kBestRun], kept.bestRun)) fail('the earlier tab\'s save undid the best run in the storage');
+  if (!sameBytes(stored[kLastRun], kept.lastRun)) fail('the earlier tab\'s save undid the last run in the storage');
+  const complaint = earlierTab.log.find((line) => /SAVE:|PAGE ERROR/.test(line));
+  if (complaint) fail('the earlier tab logged: ' + complaint);
 });
 
 check('the best score and the last run survive a reload', async (context) => {
@@ -311,11 +433,22 @@ check('the best score and the last run survive a reload', async (context) => {
   context.lastRun = lastRun;
 });
 
-// Nothing touched since the reload: the menu plays the best run from the browser's storage,
-// and the pointer moved gives the plain menu back.
-check('the menu left alone plays the best run kept in the browser', async ({page}) => {
+// Nothing touched since the pointer moved: the menu plays the best run from the browser's
+// storage after 20 s, of which the tab's time out of sight is no part, and the pointer moved
+// gives the plain menu back.
+check('the menu left alone plays the best run kept in the browser, its time out of sight not counted', async ({browser, page}) => {
+  const kHiddenMs = 8000;
   if (!(await savedFile(page, kBestRun))) fail('the new best kept no best run');
+  await page.mouse.move(800, 300);
+  await sleep(300);
+  await hideFor(browser, page, kHiddenMs);
+  const back = Date.now();
   await waitForScreen(page, 60, 'the menu left alone did not show the best run', screens.attractCaptionShows, 'attract');
+  const waited = (Date.now() - back) / 1000;
+  console.log(`  the best run came ${waited.toFixed(1)} s after the tab came back`);
+  // 20 s left alone, less the moment before the tab went; counting the 8 s out of sight
+  // would bring it about 12 s after the return.
+  if (waited < 15.5) fail(`the best run came ${waited.toFixed(1)} s after the tab came back: its ${kHiddenMs / 1000} s out of sight counted`);
   await page.mouse.move(700, 300);
   const plainMenu = (png) => screens.mainMenuShows(png) && !screens.attractCaptionShows(png);
   await waitForScreen(page, 10, 'moving the pointer did not bring the plain menu back', plainMenu, 'attract-stopped');
@@ -450,6 +583,65 @@ check('a gamepad plugged into the browser starts a run and begins play', async (
   await waitForScreen(page, 10, 'the gamepad\'s Start did not begin play', screens.scoreLineShows, 'pad-play');
 });
 
+// The gamepad's run is in play, with no best kept since the storage was cleared: circling
+// scores, and the reload that leaves the run keeps its new best and the run, as quitting does
+// on the desktop.
+check('a run left by reloading the tab keeps its new best and the run', async ({page}) => {
+  // The gun fires with the pointer over the frame, not over the page's buttons.
+  await page.mouse.move(640, 360);
+  await page.keyboard.down('KeyA');
+  await page.mouse.down();
+  await waitForScreen(page, 90, 'no missile was dodged while circling', screens.scored, 'pad-scored');
+  await page.keyboard.up('KeyA');
+  await page.mouse.up();
+  await page.reload();
+  await waitForReady(page);
+  const best = bestScoreIn(await savedFile(page, kScore));
+  if (!(best > 0)) fail(`the run's new best was not kept over the reload (best score ${best})`);
+  if (!(await savedFile(page, kLastRun))) fail('the run left by the reload was not kept as the last run');
+  if (!(await savedFile(page, kBestRun))) fail('the run left by the reload was not kept as the best run');
+  await waitForScreen(page, 20, 'the menu did not come back after the reload', screens.mainMenuShows);
+});
+
+// The earlier tab reloads with its storage switched off for the moment of its start-up
+// read: it starts without it, and when it saves a setting it merges the storage instead of
+// writing over it.
+check('a tab whose start-up read failed merges the storage later and loses nothing', async ({page, earlierTab}) => {
+  const before = await storedFiles(page);
+  if (!before[kScore]) fail('no best score was stored to lose');
+  await earlierTab.evaluateOnNewDocument(() => {
+    const open = IDBFactory.prototype.open;
+    let refused = false;
+    IDBFactory.prototype.open = function (...args) {
+      if (refused) return open.apply(this, args);
+      refused = true;
+      throw new DOMException('the storage is switched off', 'UnknownError');
+    };
+  });
+  await toFront(earlierTab);
+  earlierTab.log.length = 0;
+  await earlierTab.reload();
+  await waitForReady(earlierTab);
+  await waitForScreen(earlierTab, 20, 'the earlier tab showed no menu after its reload', screens.mainMenuShows);
+  if (await savedFile(earlierTab, kScore)) fail('the start-up read did not fail: the best score was read');
+  if (!earlierTab.log.some((line) => /^SAVE: the browser storage could not be read/.test(line))) {
+    fail('the failed start-up read was not logged');
+  }
+  await openOptions(earlierTab);
+  await click(earlierTab, ...kEffectsVolumeLower);
+  await waitForSetting(earlierTab, 'effects_volume = 90', 'the earlier tab did not lower EFFECTS VOLUME from 100 to 90');
+  await closeOptions(earlierTab);
+  await waitFor(10, 'the earlier tab never took in the stored best score',
+                async () => sameBytes(await savedFile(earlierTab, kScore), before[kScore]));
+  await toFront(page);
+  const after = await storedFiles(page);
+  for (const name of [kScore, kLastRun, kBestRun]) {
+    if (!sameBytes(after[name], before[name])) fail(`the earlier tab's save lost or changed ${name} in the storage`);
+  }
+  if (!settingsText(after[kSettings]).includes('effects_volume = 90')) fail('the earlier tab\'s setting was not stored');
+  await earlierTab.close();
+});
+
 // What the game's page says on every start in this browser, and why it is not a fault:
 // each is matched whole, and no more often than the page was opened.
 const kEveryStartWarnings = [
@@ -464,6 +656,8 @@ const kEveryStartWarnings = [
 const kProvokedWarnings = [
   // The damaged file dropped on the menu.
   /^WARNING: REPLAY: Refused \/\.glfw_dropped_files\/broken\.vlkreplay: it is not a replay file$/,
+  // The game over's copy, refused by the storage.
+  /^SAVE: the saves could not reach the browser storage: QuotaExceededError: the disk is full$/,
 ];
 
 const isWarningOrError = ({type, text}) =>
@@ -513,7 +707,7 @@ async function main() {
         if (context.page) fs.writeFileSync(path.join(shotsDir, 'console.log'), context.page.log.join('\n'));
         if (warnings.length) console.log('  the game warned:\n    ' + warnings.slice(-10).join('\n    '));
         // What follows a failed step builds on it; the rest would only fail after it.
-        break;
+        if (!keepGoing) break;
       }
     }
   } finally {

@@ -132,6 +132,13 @@ const screens = {
   leaveNoteShows: (im) =>
     countInBox(im, [440, 678, 400, 24], [85, 100, 85, 100, 85, 100]) > 40 &&
     countInBox(im, [440, 678, 400, 24], [-1, 30, -1, 30, -1, 40]) > 40,
+  // "BEST SCORE COULD NOT BE SAVED" under the best score: plum letters round row 660, below
+  // where the target ship's plum caption blinks.
+  bestNotSavedShows: (im) => countInBox(im, [400, 656, 480, 14], [15, 50, -1, 25, 15, 50]) > 80,
+  // The pause veil dims the sky, and PAUSED stands over it in white letters.
+  pausedShows: (im) =>
+    regionMean(im, [0, 0, 1280, 60], 2) < 150 &&
+    countInBox(im, [540, 175, 200, 55], [85, 100, 85, 100, 85, 100]) > 200,
   // The options panel's dark navy under its BACK button, where the menu shows sky or cloud.
   optionsShow: (im) =>
     regionMean(im, [340, 612, 600, 20], 2) < 90 && regionMean(im, [340, 612, 600, 20], 0) < 60,
