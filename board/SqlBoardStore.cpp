@@ -53,6 +53,7 @@ constexpr SqlStatement kPlayerKey{"player_key",
 constexpr SqlStatement kAddPlayer{
     "add_player", "INSERT INTO players (name_key, name, key_hash, created_at) VALUES (?, ?, ?, ?)"};
 constexpr SqlStatement kFileCounted{"file_counted", "SELECT id FROM runs WHERE file_hash = ?"};
+constexpr SqlStatement kTicketCounted{"ticket_counted", "SELECT id FROM runs WHERE ticket = ?"};
 constexpr SqlStatement kAddRun{
     "add_run",
     "INSERT INTO runs (name_key, score, frames, seconds, seed, version, digest, file_hash, ticket,"
@@ -141,6 +142,10 @@ AddedRun AddRunIn(SqlConnection& db, const NewRun& run) {
     AddedRun added;
     if (BindNameIn(db, run.name, run.keyHash, run.submittedAtMs) == NameStanding::Taken) {
         added.outcome = RunAdmission::NameTaken;
+        return added;
+    }
+    if (!db.Run(sql::kTicketCounted, {run.ticketId}).rows.empty()) {
+        added.outcome = RunAdmission::TicketUsed;
         return added;
     }
     if (!db.Run(sql::kFileCounted, {run.fileHash}).rows.empty()) {
@@ -270,18 +275,19 @@ NameStanding SqlBoardStore::BindName(const std::string& name, const std::string&
 }
 
 AddedRun SqlBoardStore::AddRun(const NewRun& run) {
-    // Nothing of a refused run is kept: what was written before the refusal is rolled back.
-    const auto attempt = [&] {
-        return InTransaction(
-            [&](SqlConnection& db) { return AddRunIn(db, run); },
-            [](const AddedRun& added) { return added.outcome == RunAdmission::Added; });
-    };
-    try {
-        return attempt();
-    } catch (const SqlConflict&) {
-        // A concurrent submission took the name, the file or the ticket first; the checks
-        // in a fresh transaction see what it wrote and say which.
-        return attempt();
+    // A concurrent submission may take the name, the file or the ticket between this one's
+    // checks and its writes; the checks, run again in a fresh transaction, see what it
+    // wrote and say which.
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            // Nothing of a refused run is kept: what was written before the refusal is rolled back.
+            return InTransaction(
+                [&](SqlConnection& db) { return AddRunIn(db, run); },
+                [](const AddedRun& added) { return added.outcome == RunAdmission::Added; });
+        } catch (const SqlConflict&) {
+            if (attempt == kAttempts) throw;
+        }
     }
 }
 
