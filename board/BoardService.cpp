@@ -20,6 +20,7 @@ BoardService::BoardService(BoardStore& store, ReplayVerifier& verifier, BoardSet
       verifier(verifier),
       settings(std::move(settings)),
       clock(std::move(clock)),
+      ranking(store, this->clock),
       ticketLimiter(this->settings.tickets),
       submissionLimiter(this->settings.submissions),
       nameLimiter(this->settings.names) {}
@@ -98,7 +99,10 @@ Outcome<CountedRun> BoardService::Keep(const Submission& submission, const Repla
         case RunAdmission::FileAlreadyCounted:
             return Outcome<CountedRun>::No(409, "this replay has already been counted");
     }
-    return Outcome<CountedRun>::Ok(CountedRun{added.id, added.rank, report.score});
+    ranking.Counted(added.id, added.newBest ? store.BestOf(submission.name) : std::nullopt,
+                    added.previousBest);
+    const std::int64_t rank = ranking.RankOf(submission.name, report.score, added.id);
+    return Outcome<CountedRun>::Ok(CountedRun{added.id, rank, report.score});
 }
 
 Outcome<NameStanding> BoardService::ClaimName(const std::string& address, const std::string& name,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardRanking.hpp"
 #include "BoardStore.hpp"
 #include "HonestyRules.hpp"
 #include "RateLimiter.hpp"
@@ -68,6 +69,7 @@ public:
     std::int64_t Now() const { return clock(); }
     const BoardSettings& Settings() const { return settings; }
     BoardStore& Store() { return store; }
+    BoardRanking& Ranking() { return ranking; }
 
     Outcome<StoredTicket> IssueTicket(const std::string& address);
     // The checks a submission passes before its upload is read: the address's limit and
@@ -87,6 +89,7 @@ private:
     ReplayVerifier& verifier;
     BoardSettings settings;
     MsClock clock;
+    BoardRanking ranking;
     RateLimiter ticketLimiter;
     RateLimiter submissionLimiter;
     RateLimiter nameLimiter;

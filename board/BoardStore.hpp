@@ -44,20 +44,20 @@ struct NewRun {
 
 enum class RunAdmission { Added, NameTaken, TicketUsed, FileAlreadyCounted };
 
-struct AddedRun {
-    RunAdmission outcome = RunAdmission::Added;
-    std::int64_t id = 0;
-    // Where this run's score stands among the players' bests (1 is the top), this player's
-    // other runs left out.
-    std::int64_t rank = 0;
-};
-
 // One line of the board: a player's best run.
 struct BoardEntry {
-    std::int64_t rank = 0;
+    std::int64_t rank = 0;  // 1 is the top; 0 where the store does not count it
     std::string name;
     std::int32_t score = 0;
     std::int64_t runId = 0;
+};
+
+struct AddedRun {
+    RunAdmission outcome = RunAdmission::Added;
+    std::int64_t id = 0;
+    // The player's best before this run, when this run replaced it as their best.
+    bool newBest = false;
+    std::optional<BoardEntry> previousBest;
 };
 
 struct RunSummary {
@@ -101,9 +101,15 @@ public:
     // Binds the name if it is free, spends the ticket and keeps the run, all or nothing.
     virtual AddedRun AddRun(const NewRun& run) = 0;
 
+    // The players' bests, best first, ranked; ties go to the earlier run.
     virtual std::vector<BoardEntry> Top(int count) = 0;
-    // The entries within `count` places of the player's best, theirs included.
-    virtual std::vector<BoardEntry> Around(const std::string& name, int count) = 0;
+    // The player's best run (rank left 0: BoardRanking counts ranks).
+    virtual std::optional<BoardEntry> BestOf(const std::string& name) = 0;
+    // The newest run's number, 0 with none: tells a reader whether anything was added.
+    virtual std::int64_t LatestRunId() = 0;
+    // How many runs came after run `id`.
+    virtual std::int64_t RunsAfter(std::int64_t id) = 0;
+    // The player's best (rank left 0) and latest runs.
     virtual std::optional<PlayerRecord> Player(const std::string& name, int latestRuns) = 0;
     virtual std::optional<RunSummary> Run(std::int64_t id) = 0;
     virtual std::optional<std::vector<unsigned char>> Replay(std::int64_t id) = 0;

@@ -1,6 +1,9 @@
 #include "HttpApi.hpp"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -120,6 +123,7 @@ private:
     void Around(const httplib::Request& req, httplib::Response& res);
     void ClaimName(const httplib::Request& req, httplib::Response& res);
     void TopPage(httplib::Response& res);
+    std::optional<PlayerRecord> RankedPlayer(const std::string& name);
     void PlayerPage(const httplib::Request& req, httplib::Response& res);
     void WatchPage(const httplib::Request& req, httplib::Response& res);
 
@@ -197,7 +201,7 @@ void BoardRoutes::Handlers::SubmitRun(const httplib::Request& req, httplib::Resp
 void BoardRoutes::Handlers::Top(const httplib::Request& req, httplib::Response& res) {
     const Parsed<int> count = ParseCount(QueryValue(req, "n"), kDefaultTop, kMostTop);
     if (!count.value) return ReplyError(res, 400, count.error);
-    ReplyJson(res, 200, EntriesJson(service.Store().Top(*count.value)));
+    ReplyJson(res, 200, EntriesJson(service.Ranking().Top(*count.value)));
 }
 
 void BoardRoutes::Handlers::Run(const httplib::Request& req, httplib::Response& res) {
@@ -224,8 +228,7 @@ void BoardRoutes::Handlers::Replay(const httplib::Request& req, httplib::Respons
 void BoardRoutes::Handlers::Player(const httplib::Request& req, httplib::Response& res) {
     const Parsed<std::string> name = ParsePlayerName(req.matches[1].str());
     if (!name.value) return ReplyError(res, 400, name.error);
-    const std::optional<PlayerRecord> player =
-        service.Store().Player(*name.value, kLatestRunsShown);
+    const std::optional<PlayerRecord> player = RankedPlayer(*name.value);
     if (!player) return ReplyError(res, 404, "no such player");
     ReplyJson(res, 200, PlayerJson(*player));
 }
@@ -235,7 +238,7 @@ void BoardRoutes::Handlers::Around(const httplib::Request& req, httplib::Respons
     if (!name.value) return ReplyError(res, 400, name.error);
     const Parsed<int> count = ParseCount(QueryValue(req, "n"), kDefaultAround, kMostAround);
     if (!count.value) return ReplyError(res, 400, count.error);
-    const std::vector<BoardEntry> entries = service.Store().Around(*name.value, *count.value);
+    const std::vector<BoardEntry> entries = service.Ranking().Around(*name.value, *count.value);
     if (entries.empty()) return ReplyError(res, 404, "the player has no run on the board");
     ReplyJson(res, 200, EntriesJson(entries));
 }
@@ -252,15 +255,23 @@ void BoardRoutes::Handlers::ClaimName(const httplib::Request& req, httplib::Resp
     ReplyJson(res, *standing.value == NameStanding::Free ? 201 : 200, Json{{"name", name}});
 }
 
+std::optional<PlayerRecord> BoardRoutes::Handlers::RankedPlayer(const std::string& name) {
+    std::optional<PlayerRecord> player = service.Store().Player(name, kLatestRunsShown);
+    if (player && player->best)
+        player->best->rank =
+            service.Ranking().RankOf(name, player->best->score, player->best->runId);
+    return player;
+}
+
 void BoardRoutes::Handlers::TopPage(httplib::Response& res) {
-    res.set_content(RenderTopPage(service.Store().Top(kMostTop), !settings.webFolder.empty()),
+    res.set_content(RenderTopPage(service.Ranking().Top(kMostTop), !settings.webFolder.empty()),
                     "text/html; charset=utf-8");
 }
 
 void BoardRoutes::Handlers::PlayerPage(const httplib::Request& req, httplib::Response& res) {
     const Parsed<std::string> name = ParsePlayerName(req.matches[1].str());
     const std::optional<PlayerRecord> player =
-        name.value ? service.Store().Player(*name.value, kLatestRunsShown) : std::nullopt;
+        name.value ? RankedPlayer(*name.value) : std::nullopt;
     if (!player) {
         res.status = 404;
         return res.set_content(RenderNotFoundPage("No player of that name is on the board."),
@@ -352,6 +363,16 @@ void BoardRoutes::Install(httplib::Server& server) {
     const HttpSettings& settings = handlers->Settings();
     server.set_payload_max_length(settings.mostReplayBytes);
     server.set_read_timeout(settings.readTimeoutSeconds, 0);
+    // A page or a game reads several times over one connection.
+    server.set_keep_alive_max_count(100);
+    // A reply goes out as its headers and then its body: without TCP_NODELAY the body waits
+    // for the client's delayed acknowledgement of the headers, 40 ms a reply on Linux.
+    // Accepted connections inherit the option from the listening socket.
+    server.set_socket_options([](socket_t sock) {
+        const int on = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    });
     const auto threads = static_cast<std::size_t>(settings.threads);
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     InstallErrorReplies(server);

@@ -69,26 +69,16 @@ constexpr SqlStatement kKeepBest{
     "INSERT INTO bests (name_key, run_id, score) VALUES (?, ?, ?) ON CONFLICT (name_key)"
     " DO UPDATE SET run_id = excluded.run_id, score = excluded.score"
     " WHERE excluded.score > bests.score"};
-// Two index ranges: the bests above the score, then the equal ones that came first.
-constexpr SqlStatement kBestsAbove{
-    "bests_above",
-    "SELECT (SELECT COUNT(*) FROM bests WHERE score > ? AND name_key <> ?)"
-    " + (SELECT COUNT(*) FROM bests WHERE score = ? AND run_id < ? AND name_key <> ?)"};
 constexpr SqlStatement kTop{
     "top",
     "SELECT p.name, b.score, b.run_id FROM bests b JOIN players p ON p.name_key = b.name_key"
     " ORDER BY b.score DESC, b.run_id LIMIT ?"};
-constexpr SqlStatement kBestOf{"best_of", "SELECT score, run_id FROM bests WHERE name_key = ?"};
-constexpr SqlStatement kJustAbove{
-    "just_above",
+constexpr SqlStatement kBestOf{
+    "best_of",
     "SELECT p.name, b.score, b.run_id FROM bests b JOIN players p ON p.name_key = b.name_key"
-    " WHERE b.score > ? OR (b.score = ? AND b.run_id < ?) ORDER BY b.score, b.run_id DESC"
-    " LIMIT ?"};
-constexpr SqlStatement kJustBelow{
-    "just_below",
-    "SELECT p.name, b.score, b.run_id FROM bests b JOIN players p ON p.name_key = b.name_key"
-    " WHERE b.score < ? OR (b.score = ? AND b.run_id > ?) ORDER BY b.score DESC, b.run_id"
-    " LIMIT ?"};
+    " WHERE b.name_key = ?"};
+constexpr SqlStatement kLatestRun{"latest_run", "SELECT COALESCE(MAX(id), 0) FROM runs"};
+constexpr SqlStatement kRunsAfter{"runs_after", "SELECT COUNT(*) FROM runs WHERE id > ?"};
 constexpr SqlStatement kRunsOf{
     "runs_of",
     "SELECT r.id, p.name, r.score, r.frames, r.seconds, r.seed, r.version, r.digest,"
@@ -118,12 +108,6 @@ RunSummary SummaryOf(const SqlRow& row) {
 BoardEntry EntryOf(const SqlRow& row, std::int64_t rank) {
     return BoardEntry{rank, SqlText(row[0]), static_cast<std::int32_t>(SqlInt(row[1])),
                       SqlInt(row[2])};
-}
-
-std::int64_t BestsAbove(SqlConnection& db, std::int64_t score, std::int64_t runId,
-                        const std::string& nameKey) {
-    const SqlResult above = db.Run(sql::kBestsAbove, {score, nameKey, score, runId, nameKey});
-    return SqlInt(above.rows.at(0).at(0));
 }
 
 // The name is free, already the key's, or another player's; a free one is bound in `db`'s
@@ -163,8 +147,10 @@ AddedRun AddRunIn(SqlConnection& db, const NewRun& run) {
         return added;
     }
     db.Run(sql::kAddReplay, {added.id, run.replay});
+    const SqlResult previous = db.Run(sql::kBestOf, {nameKey});
+    if (!previous.rows.empty()) added.previousBest = EntryOf(previous.rows[0], 0);
+    added.newBest = !added.previousBest || run.score > added.previousBest->score;
     db.Run(sql::kKeepBest, {nameKey, added.id, std::int64_t{run.score}});
-    added.rank = 1 + BestsAbove(db, run.score, added.id, nameKey);
     return added;
 }
 
@@ -301,26 +287,22 @@ std::vector<BoardEntry> SqlBoardStore::Top(int count) {
     });
 }
 
-std::vector<BoardEntry> SqlBoardStore::Around(const std::string& name, int count) {
-    return Reading([&](SqlConnection& db) {
-        std::vector<BoardEntry> entries;
-        const std::string nameKey = NameKey(name);
-        const SqlResult best = db.Run(sql::kBestOf, {nameKey});
-        if (best.rows.empty()) return entries;
-        const std::int64_t score = SqlInt(best.rows[0][0]);
-        const std::int64_t runId = SqlInt(best.rows[0][1]);
-        const std::int64_t rank = 1 + BestsAbove(db, score, runId, nameKey);
-        const SqlResult above = db.Run(sql::kJustAbove, {score, score, runId, std::int64_t{count}});
-        for (auto row = above.rows.rbegin(); row != above.rows.rend(); ++row)
-            entries.push_back(
-                EntryOf(*row, rank - static_cast<std::int64_t>(above.rows.rend() - row)));
-        const std::string shownName = SqlText(db.Run(sql::kPlayerKey, {nameKey}).rows.at(0).at(1));
-        entries.push_back(BoardEntry{rank, shownName, static_cast<std::int32_t>(score), runId});
-        const SqlResult below = db.Run(sql::kJustBelow, {score, score, runId, std::int64_t{count}});
-        std::int64_t next = rank;
-        for (const SqlRow& row : below.rows) entries.push_back(EntryOf(row, ++next));
-        return entries;
+std::optional<BoardEntry> SqlBoardStore::BestOf(const std::string& name) {
+    return Reading([&](SqlConnection& db) -> std::optional<BoardEntry> {
+        const SqlResult best = db.Run(sql::kBestOf, {NameKey(name)});
+        if (best.rows.empty()) return std::nullopt;
+        return EntryOf(best.rows[0], 0);
     });
+}
+
+std::int64_t SqlBoardStore::LatestRunId() {
+    return Reading(
+        [&](SqlConnection& db) { return SqlInt(db.Run(sql::kLatestRun, {}).rows.at(0).at(0)); });
+}
+
+std::int64_t SqlBoardStore::RunsAfter(std::int64_t id) {
+    return Reading(
+        [&](SqlConnection& db) { return SqlInt(db.Run(sql::kRunsAfter, {id}).rows.at(0).at(0)); });
 }
 
 std::optional<PlayerRecord> SqlBoardStore::Player(const std::string& name, int latestRuns) {
@@ -331,12 +313,7 @@ std::optional<PlayerRecord> SqlBoardStore::Player(const std::string& name, int l
         PlayerRecord record;
         record.name = SqlText(player.rows[0][1]);
         const SqlResult best = db.Run(sql::kBestOf, {nameKey});
-        if (!best.rows.empty()) {
-            const std::int64_t score = SqlInt(best.rows[0][0]);
-            const std::int64_t runId = SqlInt(best.rows[0][1]);
-            record.best = BoardEntry{1 + BestsAbove(db, score, runId, nameKey), record.name,
-                                     static_cast<std::int32_t>(score), runId};
-        }
+        if (!best.rows.empty()) record.best = EntryOf(best.rows[0], 0);
         const SqlResult runs = db.Run(sql::kRunsOf, {nameKey, std::int64_t{latestRuns}});
         for (const SqlRow& row : runs.rows) record.latestRuns.push_back(SummaryOf(row));
         return record;

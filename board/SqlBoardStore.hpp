@@ -24,7 +24,9 @@ public:
                           std::int64_t nowMs) override;
     AddedRun AddRun(const NewRun& run) override;
     std::vector<BoardEntry> Top(int count) override;
-    std::vector<BoardEntry> Around(const std::string& name, int count) override;
+    std::optional<BoardEntry> BestOf(const std::string& name) override;
+    std::int64_t LatestRunId() override;
+    std::int64_t RunsAfter(std::int64_t id) override;
     std::optional<PlayerRecord> Player(const std::string& name, int latestRuns) override;
     std::optional<RunSummary> Run(std::int64_t id) override;
     std::optional<std::vector<unsigned char>> Replay(std::int64_t id) override;

@@ -56,7 +56,8 @@ int Fill(const std::string& database, const std::string& folder, int runs) {
     db->Begin();
     std::uint32_t state = 12345;
     for (int i = 0; i < runs; ++i) {
-        const std::string name = "P" + std::to_string(i);
+        char name[16];
+        std::snprintf(name, sizeof name, "P%06d", i);
         const std::string ticketId = NewTicketId();
         state = state * 1664525u + 1013904223u;
         const std::int64_t score = 10 * (state >> 16);
@@ -98,7 +99,12 @@ bool SubmitOne(httplib::Client& client, const std::string& name, const std::stri
     const auto reply =
         client.Post(("/api/v1/runs?ticket=" + ticket["ticket"].get<std::string>()).c_str(), headers,
                     replay, "application/octet-stream");
-    return reply && reply->status == 201;
+    if (reply && reply->status == 201) return true;
+    static std::atomic<int> told{0};
+    if (told++ < 3)
+        std::fprintf(stderr, "refused: %s\n",
+                     reply ? reply->body.c_str() : httplib::to_string(reply.error()).c_str());
+    return false;
 }
 
 int Submit(int port, int seconds, int clients, int burnMs) {
@@ -111,8 +117,9 @@ int Submit(int port, int seconds, int clients, int burnMs) {
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_read_timeout(60, 0);
+            client.set_tcp_nodelay(true);
             const std::string name = "BENCH" + std::to_string(c);
-            const std::string key = NewTicketId() + NewTicketId();
+            const std::string key = Sha256Hex("the bench's key for " + name);
             for (int i = 0; Clock::now() < until; ++i) {
                 if (SubmitOne(client, name, key, burnMs, c * 1000000 + i))
                     ++accepted;

@@ -3,5 +3,5 @@
 local players = tonumber(os.getenv("BENCH_PLAYERS") or "100000")
 math.randomseed(os.time())
 request = function()
-  return wrk.format("GET", "/api/v1/players/P" .. math.random(0, players - 1) .. "/around?n=5")
+  return wrk.format("GET", string.format("/api/v1/players/P%06d/around?n=5", math.random(0, players - 1)))
 end

@@ -1,6 +1,6 @@
 // What every store promises the board, run against SQLite always and against PostgreSQL
 // when VELKORA_BOARD_TEST_POSTGRES names a server (tests/board/with_postgres.sh starts one):
-// tickets claimed once, bests ranked with ties to the earlier run, refused runs leaving
+// tickets claimed once, bests in order with ties to the earlier run, refused runs leaving
 // nothing behind, and concurrent writers that never count a ticket twice.
 #include <gtest/gtest.h>
 
@@ -87,13 +87,19 @@ TEST_P(StoreContract, ATicketIsClaimedOnceAndNeverAfterItExpires) {
 }
 
 TEST_P(StoreContract, TheBoardListsEachPlayersBestWithTiesToTheEarlierRun) {
-    EXPECT_EQ(Add("ACE", 500).rank, 1);
-    EXPECT_EQ(Add("BOLT", 700).rank, 1);
-    EXPECT_EQ(Add("CAT", 500).rank, 3) << "a tie ranks below the run that got there first";
+    EXPECT_EQ(store->LatestRunId(), 0);
+    const AddedRun first = Add("ACE", 500);
+    EXPECT_TRUE(first.newBest);
+    EXPECT_FALSE(first.previousBest);
+    Add("BOLT", 700);
+    Add("CAT", 500);
     const AddedRun better = Add("ACE", 800);
-    EXPECT_EQ(better.rank, 1);
-    EXPECT_EQ(Add("ACE", 100).rank, 3)
-        << "a worse run stands where its score would, among the others";
+    EXPECT_TRUE(better.newBest);
+    ASSERT_TRUE(better.previousBest);
+    EXPECT_EQ(better.previousBest->runId, first.id);
+    const AddedRun worse = Add("ACE", 100);
+    EXPECT_FALSE(worse.newBest);
+    EXPECT_EQ(store->LatestRunId(), worse.id);
 
     const std::vector<BoardEntry> top = store->Top(10);
     ASSERT_EQ(top.size(), 3u);
@@ -101,26 +107,13 @@ TEST_P(StoreContract, TheBoardListsEachPlayersBestWithTiesToTheEarlierRun) {
     EXPECT_EQ(top[0].score, 800);
     EXPECT_EQ(top[0].runId, better.id);
     EXPECT_EQ(top[1].name, "BOLT");
-    EXPECT_EQ(top[2].name, "CAT");
+    EXPECT_EQ(top[2].name, "CAT") << "a tie ranks below the run that got there first";
     for (std::size_t i = 0; i < top.size(); ++i)
         EXPECT_EQ(top[i].rank, static_cast<std::int64_t>(i + 1));
     EXPECT_EQ(store->Top(2).size(), 2u);
-}
-
-TEST_P(StoreContract, TheEntriesAroundAPlayerCarryTheirRanks) {
-    for (int i = 0; i < 12; ++i) Add("P" + std::to_string(100 + i), 1000 - 10 * i);
-    const std::vector<BoardEntry> middle = store->Around("P105", 2);
-    ASSERT_EQ(middle.size(), 5u);
-    for (std::size_t i = 0; i < middle.size(); ++i) {
-        EXPECT_EQ(middle[i].rank, static_cast<std::int64_t>(4 + i));
-        EXPECT_EQ(middle[i].name, "P" + std::to_string(103 + i));
-    }
-    const std::vector<BoardEntry> atTheTop = store->Around("p100", 3);
-    ASSERT_EQ(atTheTop.size(), 4u);
-    EXPECT_EQ(atTheTop[0].name, "P100");
-    EXPECT_EQ(atTheTop[0].rank, 1);
-    EXPECT_EQ(atTheTop[3].rank, 4);
-    EXPECT_TRUE(store->Around("NOBODY", 3).empty());
+    ASSERT_TRUE(store->BestOf("ace"));
+    EXPECT_EQ(store->BestOf("ace")->runId, better.id);
+    EXPECT_FALSE(store->BestOf("NOBODY"));
 }
 
 TEST_P(StoreContract, ARefusedRunLeavesNothingBehind) {
@@ -157,7 +150,6 @@ TEST_P(StoreContract, APlayersPageHoldsTheirBestRankAndLatestRuns) {
     EXPECT_EQ(player->name, "Ace") << "shown as first spelled";
     ASSERT_TRUE(player->best);
     EXPECT_EQ(player->best->score, 500);
-    EXPECT_EQ(player->best->rank, 2);
     ASSERT_EQ(player->latestRuns.size(), 2u);
     EXPECT_EQ(player->latestRuns[0].id, second.id);
     EXPECT_EQ(player->latestRuns[1].id, first.id);
