@@ -1,38 +1,51 @@
 #include "BoardRanking.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "RequestParsing.hpp"
 
-namespace {
-
 // Higher scores first; among equal scores the run that got there first.
-bool Before(const BoardEntry& a, const BoardEntry& b) {
+bool BoardRanking::Before(const Slot& a, const Slot& b) {
     return a.score > b.score || (a.score == b.score && a.runId < b.runId);
 }
 
-std::size_t PositionOf(const std::vector<BoardEntry>& order, const BoardEntry& entry) {
-    return static_cast<std::size_t>(std::lower_bound(order.begin(), order.end(), entry, Before) -
+std::size_t BoardRanking::PositionOf(const Order& order, const Slot& slot) {
+    return static_cast<std::size_t>(std::lower_bound(order.begin(), order.end(), slot, Before) -
                                     order.begin());
 }
 
-bool Holds(const std::vector<BoardEntry>& order, const BoardEntry& entry) {
-    const std::size_t at = PositionOf(order, entry);
-    return at < order.size() && order[at].runId == entry.runId;
+bool BoardRanking::Holds(const Order& order, const Slot& slot) {
+    const std::size_t at = PositionOf(order, slot);
+    return at < order.size() && order[at].runId == slot.runId;
 }
 
-BoardEntry Ranked(BoardEntry entry, std::size_t position) {
-    entry.rank = static_cast<std::int64_t>(position) + 1;
-    return entry;
+BoardRanking::Slot BoardRanking::SlotOf(const BoardEntry& entry) {
+    Slot slot;
+    slot.score = entry.score;
+    slot.runId = entry.runId;
+    std::memcpy(slot.name.data(), entry.name.data(),
+                std::min(entry.name.size(), slot.name.size() - 1));
+    return slot;
 }
 
-}  // namespace
+BoardRanking::Order BoardRanking::OrderOf(const std::vector<BoardEntry>& entries) {
+    Order order;
+    order.reserve(entries.size());
+    for (const BoardEntry& entry : entries) order.push_back(SlotOf(entry));
+    return order;
+}
+
+BoardEntry BoardRanking::Ranked(const Slot& slot, std::size_t position) {
+    return BoardEntry{static_cast<std::int64_t>(position) + 1, slot.name.data(), slot.score,
+                      slot.runId};
+}
 
 BoardRanking::BoardRanking(BoardStore& store, MsClock clock, std::int64_t refreshMs)
     : store(store), clock(std::move(clock)), refreshMs(refreshMs) {
     builtFromRunId = store.LatestRunId();
-    order = std::make_shared<const Order>(store.Top(std::numeric_limits<int>::max()));
+    order = std::make_shared<const Order>(OrderOf(store.Top(std::numeric_limits<int>::max())));
     builtAtMs = this->clock();
 }
 
@@ -51,14 +64,15 @@ std::vector<BoardEntry> BoardRanking::Around(const std::string& name, int count)
     const Order& all = *current;
     const std::string key = NameKey(name);
     // The player's best as the store has it now, even if this order has not caught up.
-    const std::size_t at = PositionOf(all, *best);
+    const Slot own = SlotOf(*best);
+    const std::size_t at = PositionOf(all, own);
     std::vector<BoardEntry> entries;
     for (std::size_t i = at > static_cast<std::size_t>(count) ? at - count : 0; i < at; ++i)
         entries.push_back(Ranked(all[i], i));
-    entries.push_back(Ranked(*best, at));
-    std::size_t below = at + (Holds(all, *best) ? 1 : 0);
+    entries.push_back(Ranked(own, at));
+    std::size_t below = at + (Holds(all, own) ? 1 : 0);
     for (int taken = 0; below < all.size() && taken < count; ++below) {
-        if (NameKey(all[below].name) == key) continue;  // an older best not yet replaced here
+        if (NameKey(all[below].name.data()) == key) continue;  // an older best not yet replaced
         entries.push_back(Ranked(all[below], at + 1 + static_cast<std::size_t>(taken++)));
     }
     return entries;
@@ -66,11 +80,13 @@ std::vector<BoardEntry> BoardRanking::Around(const std::string& name, int count)
 
 std::int64_t BoardRanking::RankOf(const std::string& name, std::int32_t score, std::int64_t runId) {
     const std::shared_ptr<const Order> current = Current();
-    const BoardEntry run{0, name, score, runId};
+    const Slot run = SlotOf(BoardEntry{0, name, score, runId});
     std::size_t above = PositionOf(*current, run);
     // The player's own best, when above this run, is not another player's.
     const std::optional<BoardEntry> best = store.BestOf(name);
-    if (best && best->runId != runId && Before(*best, run) && Holds(*current, *best)) --above;
+    if (best && best->runId != runId && Before(SlotOf(*best), run) &&
+        Holds(*current, SlotOf(*best)))
+        --above;
     return static_cast<std::int64_t>(above) + 1;
 }
 
@@ -85,13 +101,16 @@ void BoardRanking::Counted(std::int64_t runId, const std::optional<BoardEntry>& 
 
 BoardRanking::Order BoardRanking::WithBest(const Order& order, const BoardEntry& best,
                                            const std::optional<BoardEntry>& previous) {
-    Order updated = order;
-    if (previous && Holds(updated, *previous))
+    Order updated;
+    updated.reserve(order.size() + 1);
+    updated = order;
+    if (previous && Holds(updated, SlotOf(*previous)))
         updated.erase(updated.begin() +
-                      static_cast<std::ptrdiff_t>(PositionOf(updated, *previous)));
-    if (!Holds(updated, best))
-        updated.insert(updated.begin() + static_cast<std::ptrdiff_t>(PositionOf(updated, best)),
-                       best);
+                      static_cast<std::ptrdiff_t>(PositionOf(updated, SlotOf(*previous))));
+    const Slot slot = SlotOf(best);
+    if (!Holds(updated, slot))
+        updated.insert(updated.begin() + static_cast<std::ptrdiff_t>(PositionOf(updated, slot)),
+                       slot);
     return updated;
 }
 
@@ -122,7 +141,7 @@ void BoardRanking::RefreshIfDue() {
         latest = store.LatestRunId();
         const bool othersWrote = latest != builtFromRunId && store.RunsAfter(builtFromRunId) != own;
         if (othersWrote)
-            fresh = std::make_shared<Order>(store.Top(std::numeric_limits<int>::max()));
+            fresh = std::make_shared<Order>(OrderOf(store.Top(std::numeric_limits<int>::max())));
     } catch (...) {
         // The store failed this once: the order stays as it was, and the next read tries again.
         std::lock_guard<std::mutex> lock(mutex);

@@ -4,6 +4,7 @@
 // with the next refresh, which reads the whole order again when another board wrote.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,13 +33,26 @@ public:
                  const std::optional<BoardEntry>& previous);
 
 private:
-    using Order = std::vector<BoardEntry>;  // best first; ranks are positions
+    // An entry as the order keeps it: plain bytes, so that putting a run in copies the
+    // order with one memcpy, not one string at a time.
+    struct Slot {
+        std::int32_t score = 0;
+        std::int64_t runId = 0;
+        std::array<char, 16> name{};  // names have at most 12 characters
+    };
+    using Order = std::vector<Slot>;  // best first; ranks are positions
 
     std::shared_ptr<const Order> Current();
     std::int64_t OwnRuns();
     void RefreshIfDue();
     static Order WithBest(const Order& order, const BoardEntry& best,
                           const std::optional<BoardEntry>& previous);
+    static Slot SlotOf(const BoardEntry& entry);
+    static Order OrderOf(const std::vector<BoardEntry>& entries);
+    static BoardEntry Ranked(const Slot& slot, std::size_t position);
+    static bool Before(const Slot& a, const Slot& b);
+    static std::size_t PositionOf(const Order& order, const Slot& slot);
+    static bool Holds(const Order& order, const Slot& slot);
 
     BoardStore& store;
     MsClock clock;

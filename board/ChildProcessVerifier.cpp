@@ -3,8 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,28 +59,40 @@ private:
     bool whole = false;
 };
 
-// In the forked child: only calls that are safe between fork and exec.
-[[noreturn]] void BecomeVerifier(char* const argv[], int outputFd,
-                                 const ChildVerifierLimits& limits, rlim_t cpuSeconds) {
-    dup2(outputFd, STDOUT_FILENO);
-    const int nothing = open("/dev/null", O_RDWR);
-    if (nothing >= 0) {
-        dup2(nothing, STDIN_FILENO);
-        dup2(nothing, STDERR_FILENO);
-    }
-    // Nothing of the board's (its listening socket, clients' connections, the database)
-    // stays open in the child, which may outlive a board killed mid-verification.
-    syscall(SYS_close_range, 3u, ~0u, 0u);
-    const rlimit cpu{cpuSeconds, cpuSeconds + 1};
-    setrlimit(RLIMIT_CPU, &cpu);
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    if (limits.mostMemoryBytes > 0) {
-        const rlimit memory{limits.mostMemoryBytes, limits.mostMemoryBytes};
-        setrlimit(RLIMIT_AS, &memory);
-    }
-    execv(argv[0], argv);
-    _exit(kExecFailed);
+// The child's limits are set by util-linux's prlimit, which then becomes velkora-verify:
+// the limits hold from its first instruction, and the board starts the child with
+// posix_spawn, which neither copies the board's memory nor makes its pages copy-on-write
+// (a fork would, and every request thread would then fault on its next write).
+constexpr const char* kPrlimit = "/usr/bin/prlimit";
+
+std::vector<std::string> ChildCommand(const std::string& program, const std::string& file,
+                                      const ChildVerifierLimits& limits) {
+    const auto cpuSeconds = limits.longestRun.count() / 1000 + 1;
+    std::vector<std::string> command = {kPrlimit, "--core=0",
+                                        "--cpu=" + std::to_string(cpuSeconds)};
+    if (limits.mostMemoryBytes > 0)
+        command.push_back("--as=" + std::to_string(limits.mostMemoryBytes));
+    for (const char* part : {"--", program.c_str(), "--json", file.c_str()})
+        command.emplace_back(part);
+    return command;
+}
+
+// Starts `command` with its output on `outputFd`, nothing on its input and error, and none
+// of the board's files open (its listening socket, clients' connections, the database).
+pid_t Spawn(std::vector<std::string> command, int outputFd) {
+    std::vector<char*> argv;
+    for (std::string& part : command) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t child = -1;
+    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : child;
 }
 
 struct ChildEnd {
@@ -185,16 +196,11 @@ Verification ChildProcessVerifier::Verify(const std::vector<unsigned char>& repl
 Verification ChildProcessVerifier::VerifyInChild(const std::vector<unsigned char>& replay) {
     const ScratchFile file(limits.scratchFolder, replay);
     if (!file.Ready()) return Unavailable("the replay could not be written for the verifier");
-    std::string jsonFlag = "--json";
-    std::string programCopy = program;
-    std::string pathCopy = file.Path();
-    char* const argv[] = {programCopy.data(), jsonFlag.data(), pathCopy.data(), nullptr};
+    if (access(program.c_str(), X_OK) != 0) return Unavailable("the verifier could not be started");
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return Unavailable("no pipe for the verifier");
-    const auto cpuSeconds = static_cast<rlim_t>(limits.longestRun.count() / 1000 + 1);
     const Clock::time_point deadline = Clock::now() + limits.longestRun;
-    const pid_t child = fork();
-    if (child == 0) BecomeVerifier(argv, pipeFds[1], limits, cpuSeconds);
+    const pid_t child = Spawn(ChildCommand(program, file.Path(), limits), pipeFds[1]);
     close(pipeFds[1]);
     if (child < 0) {
         close(pipeFds[0]);

@@ -46,7 +46,11 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     // FULL syncs the log at every commit: an accepted run survives a power cut, not only a
     // crash of the board.
-    Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON");
+    // A request thread has a connection of its own: a small page cache each keeps a board
+    // with hundreds of threads within a few hundred megabytes.
+    Execute(
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+        " PRAGMA cache_size=-1024");
 }
 
 SqliteConnection::~SqliteConnection() {
