@@ -4,13 +4,17 @@
 //   submit PORT SECONDS CLIENTS BURN_MS clients taking tickets and submitting runs that the
 //                                       fake verifier answers after BURN_MS of busy CPU;
 //                                       prints the runs accepted per second
-// Reads are driven by wrk (Debian's wrk) at the same time, from the script.
+//   read PORT SECONDS READERS INTERVAL_MS PLAYERS
+//                                       readers at a steady pace; prints p50 and p99
+// Flat-out reads are driven by wrk (Debian's wrk), from the script.
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -135,6 +139,64 @@ int Submit(int port, int seconds, int clients, int burnMs) {
     return refused == 0 ? 0 : 1;
 }
 
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// READERS players each reading the top 10 and then their rank every INTERVAL_MS, as games
+// showing a leaderboard would: latencies at a steady load instead of wrk's flat-out one.
+int Read(int port, int seconds, int readers, int intervalMs, int players) {
+    std::mutex mutex;
+    std::vector<double> top;
+    std::vector<double> rank;
+    std::atomic<int> failed{0};
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    std::vector<std::thread> threads;
+    for (int r = 0; r < readers; ++r) {
+        threads.emplace_back([&, r] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_tcp_nodelay(true);
+            std::uint32_t state = 977u * static_cast<std::uint32_t>(r + 1);
+            std::vector<double> mineTop;
+            std::vector<double> mineRank;
+            // Readers start spread over one interval, not all at once.
+            std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs * r / readers));
+            while (Clock::now() < until) {
+                const auto start = Clock::now();
+                const auto topReply = client.Get("/api/v1/top?n=10");
+                const auto middle = Clock::now();
+                state = state * 1664525u + 1013904223u;
+                char path[64];
+                std::snprintf(path, sizeof path, "/api/v1/players/P%06u/around?n=5",
+                              (state >> 8) % players);
+                const auto rankReply = client.Get(path);
+                const auto end = Clock::now();
+                if (!topReply || topReply->status != 200 || !rankReply || rankReply->status != 200)
+                    ++failed;
+                mineTop.push_back(
+                    std::chrono::duration<double, std::milli>(middle - start).count());
+                mineRank.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+                std::this_thread::sleep_until(start + std::chrono::milliseconds(intervalMs));
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            top.insert(top.end(), mineTop.begin(), mineTop.end());
+            rank.insert(rank.end(), mineRank.begin(), mineRank.end());
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::printf(
+        "paced reads (%d readers, one top 10 and one rank every %d ms each): %zu of each, %d "
+        "failed\n",
+        readers, intervalMs, top.size(), failed.load());
+    std::printf("  top 10: p50 %.2f ms, p99 %.2f ms\n", Percentile(top, 0.5),
+                Percentile(top, 0.99));
+    std::printf("  rank:   p50 %.2f ms, p99 %.2f ms\n", Percentile(rank, 0.5),
+                Percentile(rank, 0.99));
+    return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,8 +206,13 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[0] == "submit")
         return Submit(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()),
                       std::atoi(args[3].c_str()), std::atoi(args[4].c_str()));
+    if (args.size() == 6 && args[0] == "read")
+        return Read(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()),
+                    std::atoi(args[3].c_str()), std::atoi(args[4].c_str()),
+                    std::atoi(args[5].c_str()));
     std::fprintf(stderr,
-                 "usage: %s fill DATABASE FOLDER RUNS | submit PORT SECONDS CLIENTS BURN_MS\n",
+                 "usage: %s fill DATABASE FOLDER RUNS | submit PORT SECONDS CLIENTS BURN_MS |"
+                 " read PORT SECONDS READERS INTERVAL_MS PLAYERS\n",
                  argv[0]);
     return 64;
 }
