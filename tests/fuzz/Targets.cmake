@@ -6,3 +6,8 @@ velkora_fuzz_target(replay_decoder replay/RunRecordCodec.cpp)
 velkora_fuzz_whole_game_target(replay_simulation)
 velkora_fuzz_target(best_score storage/HighScore.cpp)
 velkora_fuzz_target(settings_reader settings/SettingsFile.cpp settings/Settings.cpp input/Bindings.cpp)
+# What velkora-board reads itself from a request, in the fuzzing project only: the normal
+# suite runs its seeds with the board's tests (tests/board), where the board is built.
+if(DEFINED VELKORA_SOURCE_DIR)
+    velkora_fuzz_target(board_request ../board/RequestParsing.cpp ../board/ReplayReportJson.cpp)
+endif()

@@ -1,0 +1,7 @@
+#include "ReplayBound.hpp"
+
+#include "replay/RunRecordCodec.hpp"
+
+std::uint64_t LongestReplayFileBytes() {
+    return kLongestReplayFileBytes;
+}
