@@ -28,7 +28,7 @@ private:
     std::filesystem::path path;
 };
 
-inline constexpr const char* kBoardVersion = "1.0.0";
+inline constexpr const char* kBoardVersion = VELKORA_VERSION;
 
 // A minute-long run as an honest game records it, played with `seed`.
 ReplayReport HonestReport(std::uint32_t seed);

@@ -83,7 +83,7 @@ TEST(BoardHonesty, EachForgedReportIsRefusedAndNothingIsKept) {
         {"another seed", [](ReplayReport& r) { r.seed += 1; }, "not played with its ticket's seed"},
         {"a forged start", [](ReplayReport& r) { r.standardStart = false; }, "standard start"},
         {"another game version", [](ReplayReport& r) { r.version = "0.9.0"; },
-         "this board ranks VELKORA 1.0.0"},
+         "this board ranks VELKORA " VELKORA_VERSION},
         {"sliced time", [](ReplayReport& r) { r.shortestFrame = 0.0001f; }, "shorter than"},
         {"a jump in time", [](ReplayReport& r) { r.longestFrame = 0.5f; }, "longer than"},
         {"fast-forward", [](ReplayReport& r) { r.seconds = 600.0; }, "faster than real time"},

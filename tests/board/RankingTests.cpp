@@ -24,7 +24,7 @@ protected:
         run.name = name;
         run.keyHash = Sha256Hex(NameKey(name));
         run.score = score;
-        run.version = "1.0.0";
+        run.version = kBoardVersion;
         run.fileHash = Sha256Hex(run.ticketId);
         run.replay = {1};
         const AddedRun added = store->AddRun(run);

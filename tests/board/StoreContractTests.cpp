@@ -53,7 +53,7 @@ protected:
         run.frames = 3600;
         run.seconds = 60.5;
         run.seed = 7;
-        run.version = "1.0.0";
+        run.version = kBoardVersion;
         run.digest = "0123456789abcdef";
         run.replay = {0x00, 0xff, 0x27, 0x5c, static_cast<unsigned char>(score & 0xff)};
         run.fileHash = Sha256Hex(run.ticketId);

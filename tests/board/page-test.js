@@ -49,7 +49,9 @@ function startBoard() {
 async function submit(base, name, bytes, report) {
   const ticket = await (await fetch(base + '/api/v1/tickets', {method: 'POST'})).json();
   const entries = fs.existsSync(table) ? JSON.parse(fs.readFileSync(table)) : {};
-  entries[crypto.createHash('sha256').update(bytes).digest('hex')] = {...report, seed: ticket.seed};
+  // The run names the version the board ranks, as the ticket tells it.
+  entries[crypto.createHash('sha256').update(bytes).digest('hex')] =
+      {...report, seed: ticket.seed, version: ticket.version};
   fs.writeFileSync(table, JSON.stringify(entries));
   const reply = await fetch(`${base}/api/v1/runs?ticket=${ticket.ticket}`, {
     method: 'POST',
