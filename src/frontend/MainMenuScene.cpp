@@ -110,6 +110,14 @@ void MainMenuScene::SetRunShownBehind(bool shown) {
     cursorEmitter->drawRandomValue = shown ? MenuOwnRandomValue : GetRandomValue;
 }
 
+// The buttons froze as they were when the menu was left (START GAME hovered, its press
+// just begun) while another scene ran.
+void MainMenuScene::OnSceneEnter(Scene* previous) {
+    Scene::OnSceneEnter(previous);
+    focus.Clear();
+    Scene::OnMouseMove(playerInput.pointer);
+}
+
 void MainMenuScene::OnMouseClick(Vector2 position) {
     if (OptionsOpen()) return;
     Scene::OnMouseClick(position);
