@@ -111,11 +111,11 @@ void MainMenuScene::SetRunShownBehind(bool shown) {
 }
 
 // The buttons froze as they were when the menu was left (START GAME hovered, its press
-// just begun) while another scene ran.
+// just begun) while another scene ran. At start-up no frame has read the pointer yet.
 void MainMenuScene::OnSceneEnter(Scene* previous) {
     Scene::OnSceneEnter(previous);
     focus.Clear();
-    Scene::OnMouseMove(playerInput.pointer);
+    if (previous) Scene::OnMouseMove(playerInput.pointer);
 }
 
 void MainMenuScene::OnMouseClick(Vector2 position) {
