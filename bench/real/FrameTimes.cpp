@@ -57,6 +57,11 @@ FrameFigures FrameTimes::Figures() const {
     return figures;
 }
 
+void FrameTimes::Add(const FrameTimes& other) {
+    cpuPerFrame.insert(cpuPerFrame.end(), other.cpuPerFrame.begin(), other.cpuPerFrame.end());
+    wallPerFrame.insert(wallPerFrame.end(), other.wallPerFrame.begin(), other.wallPerFrame.end());
+}
+
 double NearestRankPercentile(std::vector<double>& values, double p) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());

@@ -35,6 +35,8 @@ public:
     void EndFrame();
 
     FrameFigures Figures() const;
+    // Takes in another's frames, as if they had been measured here.
+    void Add(const FrameTimes& other);
 
 private:
     ClockReading frameStart;

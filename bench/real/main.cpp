@@ -1,20 +1,27 @@
 // velkora_bench_frames: what a frame of the real game costs on the real raylib, side by
 // side with the barest frame the game could present (its render texture cleared and shown
 // through the retro shader), in one process and one window with the frame limiter off.
-// Every menu and peak-load frame is followed by an anchor frame, so the two are compared
-// under the same load of the shared machine. Also the start-up of the bare frame, and the
-// game's memory over a long accelerated play.
+// The main menu and a run held at peak load are measured in blocks of frames of their own,
+// each between two blocks of anchor frames, round after round, so that every phase is
+// compared with anchor frames that met the same stretch of the shared machine's load but
+// share no frame with it. Also the start-up of the bare frame, and the game's memory over
+// a long accelerated play.
 //
-// usage: velkora_bench_frames [--frames N] [--warmup W] [--capture DIR] [--window WxH]
+// usage: velkora_bench_frames [--frames N] [--rounds R] [--warmup W] [--capture DIR]
+//                             [--window WxH]
+//        velkora_bench_frames --only anchor|menu|peak [--frames N] [--window WxH]
 //        velkora_bench_frames --startup-anchor
 //        velkora_bench_frames --soak-minutes M
 // Prints one line per figure: "<subject> <figure> <value>".
 #include <raylib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "AnchorFrame.hpp"
 #include "FrameTimes.hpp"
@@ -30,22 +37,33 @@
 namespace {
 
 struct Options {
-    int frames = 600;
-    int warmup = 30;
+    int frames = 600;  // measured per phase, over all the rounds
+    int rounds = 3;
+    int warmup = 30;         // unmeasured frames before every block
     std::string captureDir;  // empty: no pictures saved
     int windowWidth = 1280;  // the window is set to this size after start-up
     int windowHeight = 720;
+    std::string only;  // one phase alone, for a profiler: anchor, menu or peak
     bool startupAnchor = false;
     double soakMinutes = 0.0;  // 0: the frame phases instead
 };
 
 [[noreturn]] void Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--frames N] [--warmup W] [--capture DIR] [--window WxH]\n"
+                 "usage: %s [--frames N] [--rounds R] [--warmup W] [--capture DIR] "
+                 "[--window WxH]\n"
+                 "       %s --only anchor|menu|peak [--frames N] [--window WxH]\n"
                  "       %s --startup-anchor\n"
                  "       %s --soak-minutes M\n",
-                 program, program, program);
+                 program, program, program, program);
     std::exit(2);
+}
+
+bool TakeNumber(const std::string& arg, const char* name, int argc, char** argv, int& i,
+                int& value) {
+    if (arg != name || i + 1 >= argc) return false;
+    value = std::atoi(argv[++i]);
+    return true;
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -53,12 +71,14 @@ Options ParseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--frames" && hasValue) {
-            options.frames = std::atoi(argv[++i]);
-        } else if (arg == "--warmup" && hasValue) {
-            options.warmup = std::atoi(argv[++i]);
+        if (TakeNumber(arg, "--frames", argc, argv, i, options.frames) ||
+            TakeNumber(arg, "--rounds", argc, argv, i, options.rounds) ||
+            TakeNumber(arg, "--warmup", argc, argv, i, options.warmup)) {
+            continue;
         } else if (arg == "--capture" && hasValue) {
             options.captureDir = argv[++i];
+        } else if (arg == "--only" && hasValue) {
+            options.only = argv[++i];
         } else if (arg == "--window" && hasValue &&
                    std::sscanf(argv[i + 1], "%dx%d", &options.windowWidth, &options.windowHeight) ==
                        2) {
@@ -71,8 +91,11 @@ Options ParseOptions(int argc, char** argv) {
             Usage(argv[0]);
         }
     }
-    if (options.frames < 1 || options.warmup < 0 || options.soakMinutes < 0.0 ||
-        options.windowWidth < 1 || options.windowHeight < 1)
+    const bool onlyKnown = options.only.empty() || options.only == "anchor" ||
+                           options.only == "menu" || options.only == "peak";
+    if (options.frames < 1 || options.rounds < 1 || options.warmup < 0 ||
+        options.soakMinutes < 0.0 || options.windowWidth < 1 || options.windowHeight < 1 ||
+        !onlyKnown)
         Usage(argv[0]);
     return options;
 }
@@ -102,48 +125,98 @@ void CaptureGameFrame(const std::string& dir, const char* phase) {
     MemFree(png);
 }
 
-// A phase's frames, and the anchor frames run one after each of them when asked: those
-// meet the same load of the shared machine as the phase, which makes the fairest yardstick.
-struct PhaseFigures {
-    FrameFigures frames;
-    FrameFigures anchorsBetween;
-};
-
-template <typename Frame>
-PhaseFigures MeasurePhase(const Options& options, Frame frame, bool anchorsBetween) {
-    for (int i = 0; i < options.warmup; ++i) frame();
-    FrameTimes times(options.frames);
-    FrameTimes anchors(anchorsBetween ? options.frames : 0);
-    for (int i = 0; i < options.frames; ++i) {
+// One block of frames of one phase: the warm-up frames first, unmeasured, so that nothing
+// of what ran before (the renderer's threads still drawing the last phase's frame) is
+// charged to this one, then `frames` measured one by one.
+FrameTimes MeasureBlock(int warmup, int frames, const std::function<void()>& frame) {
+    for (int i = 0; i < warmup; ++i) frame();
+    FrameTimes times(frames);
+    for (int i = 0; i < frames; ++i) {
         times.BeginFrame();
         frame();
         times.EndFrame();
-        if (!anchorsBetween) continue;
-        anchors.BeginFrame();
-        PresentAnchorFrame();
-        anchors.EndFrame();
     }
-    return PhaseFigures{times.Figures(), anchors.Figures()};
+    return times;
 }
 
-void PrintPhase(const std::string& phase, const PhaseFigures& figures) {
-    PrintFigures(phase, figures.frames);
-    if (figures.anchorsBetween.frames > 0) {
-        PrintFigures(phase + "_anchor", figures.anchorsBetween);
+// Every block measured, in the order they ran: anchor, menu, anchor, peak load, anchor,
+// menu... Round r's menu lies between anchor blocks 2r and 2r + 1, its peak load between
+// 2r + 1 and 2r + 2.
+struct Blocks {
+    std::vector<FrameFigures> anchors, menus, peaks;
+    FrameTimes anchorFrames{0}, menuFrames{0}, peakFrames{0};  // each phase's frames, pooled
+    bool allAtPeak = true;
+    // What was on the field at the end of the first peak block that fell off its peak, or
+    // else of the last one.
+    std::string field;
+
+    void AddAnchor(const FrameTimes& times) { Add(times, anchors, anchorFrames); }
+    void AddMenu(const FrameTimes& times) { Add(times, menus, menuFrames); }
+    void AddPeak(const FrameTimes& times) { Add(times, peaks, peakFrames); }
+
+private:
+    static void Add(const FrameTimes& times, std::vector<FrameFigures>& figures,
+                    FrameTimes& pooled) {
+        figures.push_back(times.Figures());
+        pooled.Add(times);
     }
+};
+
+// A phase against the anchor blocks run just before and just after it.
+double RatioBetween(const FrameFigures& phase, const FrameFigures& before,
+                    const FrameFigures& after) {
+    const double anchor = (before.cpuMean + after.cpuMean) / 2.0;
+    return anchor > 0.0 ? phase.cpuMean / anchor : 0.0;
+}
+
+// One round's blocks, and then the last anchor block after every round.
+void RunRound(const Options& options, int framesPerBlock, ScriptedPlay& play, Blocks& blocks) {
+    blocks.AddMenu(MeasureBlock(options.warmup, framesPerBlock, GameFrame));
+    blocks.AddAnchor(MeasureBlock(options.warmup, framesPerBlock, PresentAnchorFrame));
+    play.EnterPeakLoad();
+    blocks.AddPeak(MeasureBlock(options.warmup, framesPerBlock, [&play] { play.PeakLoadFrame(); }));
+    // What was on the field at the end, so a run that fell off its peak shows.
+    const PeakLoad::Counts counts = PeakLoad::Describe();
+    if (blocks.allAtPeak) blocks.field = PeakLoad::Summary(counts);
+    blocks.allAtPeak = blocks.allAtPeak && PeakLoad::AtPeak(counts);
+    play.Leave();
+    blocks.AddAnchor(MeasureBlock(options.warmup, framesPerBlock, PresentAnchorFrame));
+}
+
+// Each round's ratios, then their mean and spread as "ratio <phase>/anchor[_min|_max]".
+void PrintRatios(const char* phase, const std::vector<FrameFigures>& figures,
+                 const std::vector<FrameFigures>& anchors, int offset) {
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < figures.size(); ++r) {
+        const double ratio =
+            RatioBetween(figures[r], anchors[2 * r + offset], anchors[2 * r + offset + 1]);
+        ratios.push_back(ratio);
+        const int round = static_cast<int>(r) + 1;
+        std::printf("round_%d %s_ms %.4f\n", round, phase, figures[r].cpuMean);
+        std::printf("round_%d %s_ratio %.3f\n", round, phase, ratio);
+    }
+    double total = 0.0;
+    for (const double ratio : ratios) total += ratio;
+    std::printf("ratio %s/anchor %.3f\n", phase, total / static_cast<double>(ratios.size()));
+    std::printf("ratio %s/anchor_min %.3f\n", phase,
+                *std::min_element(ratios.begin(), ratios.end()));
+    std::printf("ratio %s/anchor_max %.3f\n", phase,
+                *std::max_element(ratios.begin(), ratios.end()));
+}
+
+void PrintBlocks(const Blocks& blocks) {
+    PrintFigures("anchor", blocks.anchorFrames.Figures());
+    PrintFigures("menu", blocks.menuFrames.Figures());
+    PrintFigures("peak", blocks.peakFrames.Figures());
+    std::printf("peak at_peak %d\n", blocks.allAtPeak ? 1 : 0);
+    std::printf("peak field %s\n", blocks.field.c_str());
+    for (std::size_t i = 0; i < blocks.anchors.size(); ++i) {
+        std::printf("anchor_block_%d cpu_ms_per_frame %.4f\n", static_cast<int>(i) + 1,
+                    blocks.anchors[i].cpuMean);
+    }
+    PrintRatios("menu", blocks.menus, blocks.anchors, 0);
+    PrintRatios("peak", blocks.peaks, blocks.anchors, 1);
     std::fflush(stdout);
-}
-
-void PrintRatio(const std::string& name, const FrameFigures& phase, const FrameFigures& anchor) {
-    const double ratio = anchor.cpuMean > 0.0 ? phase.cpuMean / anchor.cpuMean : 0.0;
-    std::printf("ratio %s %.3f\n", name.c_str(), ratio);
-}
-
-// Against the anchor frames run between the phase's own, and against the anchor phase.
-void PrintRatios(const std::string& phase, const PhaseFigures& figures,
-                 const PhaseFigures& anchor) {
-    PrintRatio(phase + "/anchor", figures.frames, figures.anchorsBetween);
-    PrintRatio(phase + "/anchor_phase", figures.frames, anchor.frames);
 }
 
 // Sets the window's size as a player dragging its corner would, and waits until the game
@@ -157,44 +230,67 @@ bool ResizeWindow(int width, int height) {
     return GetScreenWidth() == width && GetScreenHeight() == height;
 }
 
-int RunFramePhases(const Options& options) {
-    const SavedFilesInMemory saves;  // the build's best score is never written
+// The game started with its best score kept in memory, the frame limiter off (every frame
+// starts as soon as the last ends) and the window at the asked size.
+bool StartMeasuredGame(const Options& options) {
     InitGame();
-    SetTargetFPS(0);  // the frame limiter off: every frame starts as soon as the last ends
-    if (!ResizeWindow(options.windowWidth, options.windowHeight)) {
-        std::fprintf(stderr, "the window stayed %d x %d, not %d x %d\n", GetScreenWidth(),
-                     GetScreenHeight(), options.windowWidth, options.windowHeight);
-        return 1;
-    }
+    SetTargetFPS(0);
+    if (ResizeWindow(options.windowWidth, options.windowHeight)) return true;
+    std::fprintf(stderr, "the window stayed %d x %d, not %d x %d\n", GetScreenWidth(),
+                 GetScreenHeight(), options.windowWidth, options.windowHeight);
+    return false;
+}
+
+void PrintSetting(const Options& options, int framesPerBlock) {
     std::printf("window %dx%d\n", GetScreenWidth(), GetScreenHeight());
     std::printf("renderer %s\n", RendererName().c_str());
     std::printf("clock cpu CLOCK_PROCESS_CPUTIME_ID (all threads of the process)\n");
     std::printf("clock wall CLOCK_MONOTONIC\n");
-    std::printf("frames_per_phase %d\n", options.frames);
+    std::printf("rounds %d\n", options.rounds);
+    std::printf("frames_per_block %d\n", framesPerBlock);
+    std::printf("frames_per_phase %d\n", framesPerBlock * options.rounds);
     std::printf("warmup_frames %d\n", options.warmup);
     std::fflush(stdout);
+}
 
-    const PhaseFigures anchor = MeasurePhase(options, PresentAnchorFrame, false);
-    PrintPhase("anchor", anchor);
-
-    const PhaseFigures menu = MeasurePhase(options, GameFrame, true);
-    PrintPhase("menu", menu);
-    CaptureGameFrame(options.captureDir, "menu");
-
+int RunFramePhases(const Options& options) {
+    const SavedFilesInMemory saves;  // the build's best score is never written
+    if (!StartMeasuredGame(options)) return 1;
+    const int framesPerBlock = std::max(1, options.frames / options.rounds);
+    PrintSetting(options, framesPerBlock);
     ScriptedPlay play;
+    Blocks blocks;
+    blocks.AddAnchor(MeasureBlock(options.warmup, framesPerBlock, PresentAnchorFrame));
+    for (int round = 0; round < options.rounds; ++round) {
+        RunRound(options, framesPerBlock, play, blocks);
+    }
+    PrintBlocks(blocks);
+    CaptureGameFrame(options.captureDir, "menu");
     play.EnterPeakLoad();
-    const PhaseFigures peak = MeasurePhase(
-        options, [&play] { play.PeakLoadFrame(); }, true);
-    PrintPhase("peak", peak);
-    // What was on the field at the end, so a run that fell off its peak shows.
-    const PeakLoad::Counts counts = PeakLoad::Describe();
-    std::printf("peak at_peak %d\n", PeakLoad::AtPeak(counts) ? 1 : 0);
-    std::printf("peak field %s\n", PeakLoad::Summary(counts).c_str());
+    for (int i = 0; i < options.warmup; ++i) play.PeakLoadFrame();
     CaptureGameFrame(options.captureDir, "peak");
     play.Leave();
+    ShutdownGame();
+    CloseWindow();
+    return 0;
+}
 
-    PrintRatios("menu", menu, anchor);
-    PrintRatios("peak", peak, anchor);
+// One phase alone, for callgrind or perf: nothing else runs between its frames, and the
+// start-up is the same for every phase, so what one phase adds over the anchor is the
+// difference of the two runs.
+int RunOnePhase(const Options& options) {
+    const SavedFilesInMemory saves;
+    if (!StartMeasuredGame(options)) return 1;
+    ScriptedPlay play;
+    std::function<void()> frame = PresentAnchorFrame;
+    if (options.only == "menu") frame = GameFrame;
+    if (options.only == "peak") {
+        play.EnterPeakLoad();
+        frame = [&play] { play.PeakLoadFrame(); };
+    }
+    const FrameTimes times = MeasureBlock(options.warmup, options.frames, frame);
+    PrintFigures(options.only, times.Figures());
+    play.Leave();
     ShutdownGame();
     CloseWindow();
     return 0;
@@ -258,5 +354,6 @@ int main(int argc, char** argv) {
     SetTraceLogLevel(LOG_WARNING);
     if (options.startupAnchor) return RunStartupAnchor();
     if (options.soakMinutes > 0.0) return RunSoak(options.soakMinutes);
+    if (!options.only.empty()) return RunOnePhase(options);
     return RunFramePhases(options);
 }

@@ -23,10 +23,10 @@ void ApplyVolumes(const Settings& settings) {
     SetEffectsLevel(VolumeFraction(settings.effectsVolume));
 }
 
-// The remembered size; the window mode keeps it on the monitor.
-void ApplyWindowSize(const Settings& settings) {
+// The remembered size; the window mode keeps the window on its monitor.
+void PlaceRememberedWindow(const Settings& settings) {
     if (ShownFullscreen()) return;
-    ResizeWindow(settings.windowWidth, settings.windowHeight);
+    PlaceWindow(settings.windowWidth, settings.windowHeight);
 }
 
 // The game's fullscreen is a borderless window over the whole monitor, as F11 gives it.
@@ -67,19 +67,24 @@ bool TakeWindowState() {
 void ApplySettings(const Settings& settings) {
     ApplyVolumes(settings);
     // The windowed size first: fullscreen gives the window back at the size it had.
-    ApplyWindowSize(settings);
+    PlaceRememberedWindow(settings);
     ApplyFullscreen(settings.fullscreen);
     pendingWindowSave = PendingWindowSave{};
 }
 
 // The options screen never sets the window's size: the size kept is the one the player
-// gave the window, whatever the settings the screen started from said.
+// gave the window, whatever the settings the screen started from said. Nor does a change
+// of anything else touch the window, which may be larger than its monitor if the player
+// made it so; only DISPLAY switches fullscreen.
 void ChangeSettings(const Settings& settings) {
     Settings next = settings;
     next.windowWidth = gameSettings.windowWidth;
     next.windowHeight = gameSettings.windowHeight;
+    const bool fullscreenChanged = next.fullscreen != gameSettings.fullscreen;
     gameSettings = next;
-    ApplySettings(next);
+    ApplyVolumes(next);
+    if (fullscreenChanged) ApplyFullscreen(next.fullscreen);
+    pendingWindowSave = PendingWindowSave{};
     Save(next);
 }
 

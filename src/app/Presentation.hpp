@@ -7,13 +7,14 @@
 
 #include "settings/Settings.hpp"
 
-// Puts settings into effect: the volumes of the music and of every sound, fullscreen or
-// the window's size. Called once at start-up (after the window, the sound device and the
-// assets) and again after every change.
+// Puts settings into effect at start-up (after the window, the sound device and the
+// assets): the volumes of the music and of every sound, and fullscreen or the remembered
+// window, placed wholly on the monitor the window opened on.
 void ApplySettings(const Settings& settings);
 // The options screen changed something: the game takes the settings, applies them and
 // saves settings.ini (a failed save is logged and the game goes on). The window's size is
-// not the screen's to set: the size the player gave the window stays.
+// not the screen's to set: the size and place the player gave the window stay, and only
+// a change of fullscreen touches the window.
 void ChangeSettings(const Settings& settings);
 // Once a frame: a window the player resized, or fullscreen toggled by its key, is kept in
 // the settings once it has settled.

@@ -7,5 +7,7 @@
 bool ShownFullscreen();
 // F11 and the DISPLAY setting.
 void ToggleShownFullscreen();
-// The remembered window size, kept on the monitor; in a browser the tab keeps deciding it.
-void ResizeWindow(int width, int height);
+// The window at the remembered size, wholly on the monitor it opened on: no larger than
+// the monitor, and moved onto it where it would stick out. In a browser the tab keeps
+// deciding the size.
+void PlaceWindow(int width, int height);

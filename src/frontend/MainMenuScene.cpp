@@ -110,6 +110,14 @@ void MainMenuScene::SetRunShownBehind(bool shown) {
     cursorEmitter->drawRandomValue = shown ? MenuOwnRandomValue : GetRandomValue;
 }
 
+// The buttons froze as they were when the menu was left (START GAME hovered, its press
+// just begun) while another scene ran. At start-up no frame has read the pointer yet.
+void MainMenuScene::OnSceneEnter(Scene* previous) {
+    Scene::OnSceneEnter(previous);
+    focus.Clear();
+    if (previous) Scene::OnMouseMove(playerInput.pointer);
+}
+
 void MainMenuScene::OnMouseClick(Vector2 position) {
     if (OptionsOpen()) return;
     Scene::OnMouseClick(position);

@@ -25,6 +25,9 @@ public:
                   std::function<void(const Settings&)> settingsChanged = {});
     ~MainMenuScene() override;
 
+    // Back from a run or the credits, the menu shows as it opens: the button that was
+    // clicked or focused to leave is at rest, and only the one under the pointer is lit.
+    void OnSceneEnter(Scene* previous) override;
     // While the options screen is open, clicks and moves are its own.
     void OnMouseClick(Vector2 position) override;
     void OnMouseMove(Vector2 position) override;

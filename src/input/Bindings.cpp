@@ -180,10 +180,63 @@ bool Contains(const CodeList& list, const InputCode& code) {
     return std::find(list.begin(), list.end(), code) != list.end();
 }
 
+// The swap itself, with no check beyond the moments.
+void SwapIn(Bindings& bindings, Action action, const InputCode& code) {
+    CodeList& own = bindings.Of(action, code.Family());
+    const std::optional<InputCode> given =
+        own.empty() ? std::nullopt : std::optional<InputCode>(own.front());
+    own = {code};
+    // Every action that met this one on the code gives it up, and takes this one's old
+    // code in its place (if it had one, and if that does not clash there in turn).
+    while (const std::optional<Action> taker = ActionTakingCode(bindings, code, action)) {
+        CodeList& theirs = bindings.Of(*taker, code.Family());
+        theirs.erase(std::remove(theirs.begin(), theirs.end(), code), theirs.end());
+        if (given && *given != code && !ActionTakingCode(bindings, *given, *taker) &&
+            !Contains(theirs, *given)) {
+            theirs.insert(theirs.begin(), *given);
+        }
+    }
+}
+
+// A menu input that an action heard in the menus has in `after` and did not have before.
+std::optional<MenuInputTaken> NewMenuInputTaken(const Bindings& before, const Bindings& after) {
+    for (int i = 0; i < kActionCount; ++i) {
+        const auto action = static_cast<Action>(i);
+        if (!HeardInMenus(action)) continue;
+        for (const Device device : {Device::KeyboardMouse, Device::Gamepad}) {
+            for (const InputCode& code : after.Of(action, device)) {
+                if (IsMenuInput(code) && !Contains(before.Of(action, device), code)) {
+                    return MenuInputTaken{action, code};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool IsBindable(const InputCode& code) {
     return FindNamed(code) != nullptr;
+}
+
+bool IsMenuInput(const InputCode& code) {
+    static const CodeList menuInputs = {
+        Key(KEY_UP),
+        Key(KEY_DOWN),
+        Key(KEY_LEFT),
+        Key(KEY_RIGHT),
+        Key(KEY_ENTER),
+        Key(KEY_BACKSPACE),
+        Mouse(MOUSE_BUTTON_LEFT),
+        Pad(GAMEPAD_BUTTON_LEFT_FACE_UP),
+        Pad(GAMEPAD_BUTTON_LEFT_FACE_DOWN),
+        Pad(GAMEPAD_BUTTON_LEFT_FACE_LEFT),
+        Pad(GAMEPAD_BUTTON_LEFT_FACE_RIGHT),
+        Pad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN),   // A
+        Pad(GAMEPAD_BUTTON_RIGHT_FACE_RIGHT),  // B
+    };
+    return Contains(menuInputs, code);
 }
 
 std::string CodeName(const InputCode& code) {
@@ -215,6 +268,10 @@ unsigned ActionMoments(Action action) {
     return InfoOf(action).moments;
 }
 
+bool HeardInMenus(Action action) {
+    return action == Action::Pause || action == Action::Mute || action == Action::Fullscreen;
+}
+
 const CodeList& Bindings::Of(Action action, Device device) const {
     const auto index = static_cast<std::size_t>(action);
     return device == Device::Gamepad ? gamepad[index] : keyboardMouse[index];
@@ -244,23 +301,20 @@ std::optional<Action> ActionTakingCode(const Bindings& bindings, const InputCode
     return std::nullopt;
 }
 
-bool Rebind(Bindings& bindings, Action action, const InputCode& code) {
-    if (!IsBindable(code)) return false;
-    CodeList& own = bindings.Of(action, code.Family());
-    const std::optional<InputCode> given =
-        own.empty() ? std::nullopt : std::optional<InputCode>(own.front());
-    own = {code};
-    // Every action that met this one on the code gives it up, and takes this one's old
-    // code in its place (if it had one, and if that does not clash there in turn).
-    while (const std::optional<Action> taker = ActionTakingCode(bindings, code, action)) {
-        CodeList& theirs = bindings.Of(*taker, code.Family());
-        theirs.erase(std::remove(theirs.begin(), theirs.end(), code), theirs.end());
-        if (given && *given != code && !ActionTakingCode(bindings, *given, *taker) &&
-            !Contains(theirs, *given)) {
-            theirs.insert(theirs.begin(), *given);
-        }
+RebindOutcome Rebind(Bindings& bindings, Action action, const InputCode& code) {
+    if (!IsBindable(code)) return RebindOutcome{};
+    Bindings rebound = bindings;
+    SwapIn(rebound, action, code);
+    if (std::optional<MenuInputTaken> taken = NewMenuInputTaken(bindings, rebound)) {
+        return RebindOutcome{false, taken};
     }
-    return true;
+    bindings = std::move(rebound);
+    return RebindOutcome{true, std::nullopt};
+}
+
+std::optional<MenuInputTaken> FindMenuInputTaken(const Bindings& bindings) {
+    static const Bindings none{};
+    return NewMenuInputTaken(none, bindings);
 }
 
 std::vector<std::string> BindingClashes(const Bindings& bindings) {

@@ -60,6 +60,10 @@ struct InputCode {
 // ESC quits the game from any screen and can never be bound.
 bool IsBindable(const InputCode& code);
 
+// The menus' own inputs, which move the focus, press and go back in every menu: UP, DOWN,
+// LEFT, RIGHT, ENTER, BACKSPACE and the left mouse button; the gamepad's d-pad, A and B.
+bool IsMenuInput(const InputCode& code);
+
 // What the settings file calls an input ("W", "ENTER", "MOUSE_LEFT", "PAD_A", "PAD_RT"),
 // and back; an unknown name gives nothing.
 std::string CodeName(const InputCode& code);
@@ -71,6 +75,10 @@ std::string CodeLabel(const InputCode& code);
 std::string_view ActionKey(Action action);
 std::string_view ActionLabel(Action action);
 unsigned ActionMoments(Action action);
+// Heard while a menu is open: pause (which resumes from the pause menu), sound off / on and
+// fullscreen (everywhere). On one of the menus' own inputs such an action would take the
+// menu's press or move for itself, so it never has one.
+bool HeardInMenus(Action action);
 
 using CodeList = std::vector<InputCode>;
 
@@ -92,10 +100,31 @@ const Bindings& DefaultBindings();
 std::optional<Action> ActionTakingCode(const Bindings& bindings, const InputCode& code,
                                        Action action);
 
+// An action heard in the menus bound to one of the menus' own inputs.
+struct MenuInputTaken {
+    Action action;
+    InputCode code;
+};
+
+// What a rebinding came to: made, or refused with nothing changed. A refusal for the menus'
+// sake says which action would have had which of their inputs: the one rebound, or the one
+// the swap would hand its old code to.
+struct RebindOutcome {
+    bool bound = false;
+    std::optional<MenuInputTaken> menuInputRefused;
+
+    explicit operator bool() const { return bound; }
+};
+
 // Binds `action` on the code's device to `code` alone. Where another action already used
 // the code at an overlapping moment, the two swap: that action takes the first code
-// `action` had on that device. Refused (false, nothing changed) for an unbindable code.
-bool Rebind(Bindings& bindings, Action action, const InputCode& code);
+// `action` had on that device. Refused for an unbindable code, and when an action heard in
+// the menus would end up on one of the menus' own inputs.
+RebindOutcome Rebind(Bindings& bindings, Action action, const InputCode& code);
+
+// The first action heard in the menus that is bound to one of their inputs; none in
+// bindings the menus can be used with.
+std::optional<MenuInputTaken> FindMenuInputTaken(const Bindings& bindings);
 
 // Two actions that would share a code at the same moment, as "fire and flare share
 // MOUSE_LEFT"; empty when the bindings are playable.

@@ -18,6 +18,7 @@ constexpr float kArrowInset = 16.0f;   // from a value's side to its arrow's cen
 constexpr float kArrowRoom = 44.0f;    // a value's width left to its arrows
 constexpr float kCellPadding = 16.0f;  // a cell's width left around its text
 constexpr float kFocusedButtonScale = 1.1f;
+constexpr float kRefusalBandHeight = 40.0f;  // over the title, clear of the column heads
 constexpr const char* kPressAKey = "PRESS A KEY";
 constexpr const char* kPressAButton = "PRESS A BUTTON";
 
@@ -142,6 +143,17 @@ void DrawActionRow(const Font& font, const Bindings& bindings, int row, const Op
     }
 }
 
+// In place of the page's title: the band spans the action rows, in the wine of danger.
+void DrawRefusal(const Font& font, const std::string& refusal) {
+    const Rectangle rows = ControlsRowArea(0);
+    const Rectangle band{rows.x, kControlsTitleY - kRefusalBandHeight * 0.5f, rows.width,
+                         kRefusalBandHeight};
+    DrawBox(band, palette::kWine);
+    const Rectangle inside{band.x + kCellPadding, band.y, band.width - 2.0f * kCellPadding,
+                           band.height};
+    DrawFittedCentred(font, refusal, inside, kControlsTextSize, palette::kWhite);
+}
+
 void DrawColumnHeads(const Font& font) {
     for (const Device device : {Device::KeyboardMouse, Device::Gamepad}) {
         const Rectangle cell = CellArea(0, device);
@@ -187,9 +199,14 @@ void DrawOptionsMainPage(const DefaultData& data, const Settings& settings,
 }
 
 void DrawOptionsControlsPage(const DefaultData& data, const Settings& settings,
-                             const OptionsFocus& focus, const BindingCapture* capture) {
+                             const OptionsFocus& focus, const BindingCapture* capture,
+                             const std::string& refusal) {
     DrawPanel(kControlsPanel);
-    DrawTitle(data.font, "CONTROLS", kControlsPanel, kControlsTitleY, kControlsTitleSize);
+    if (refusal.empty()) {
+        DrawTitle(data.font, "CONTROLS", kControlsPanel, kControlsTitleY, kControlsTitleSize);
+    } else {
+        DrawRefusal(data.font, refusal);
+    }
     DrawColumnHeads(data.font);
     for (int row = 0; row < kActionCount; ++row) {
         DrawActionRow(data.font, settings.bindings, row, focus, capture);

@@ -12,9 +12,11 @@
 
 void DrawOptionsMainPage(const DefaultData& data, const Settings& settings,
                          const OptionsFocus& focus);
-// `capture`: the cell waiting for a binding, if any.
+// `capture`: the cell waiting for a binding, if any; `refusal`: why the last binding was
+// refused, shown on a wine band in place of the title (none when empty).
 void DrawOptionsControlsPage(const DefaultData& data, const Settings& settings,
-                             const OptionsFocus& focus, const BindingCapture* capture);
+                             const OptionsFocus& focus, const BindingCapture* capture,
+                             const std::string& refusal = {});
 
 // What a cell shows: the codes' screen names joined by " / ", or "-" for none.
 std::string CellText(const CodeList& codes);

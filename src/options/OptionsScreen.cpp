@@ -5,6 +5,23 @@
 
 #include "options/OptionsDrawing.hpp"
 
+namespace {
+
+// Long enough to read twice.
+constexpr float kRefusalSeconds = 4.0f;
+
+// Why the menus keep their inputs, in the player's words: the action that would have had
+// one, and for a swap, that the swap is off.
+std::string RefusalText(Action rebound, const MenuInputTaken& taken) {
+    const std::string input = CodeLabel(taken.code);
+    const std::string taker(ActionLabel(taken.action));
+    if (taken.action == rebound)
+        return input + " BELONGS TO THE MENUS: " + taker + " CANNOT USE IT";
+    return "NOT SWAPPED: " + taker + " WOULD GET " + input + ", WHICH BELONGS TO THE MENUS";
+}
+
+}  // namespace
+
 OptionsMenu::Screen::Screen(DefaultData& data, std::function<void(const Settings&)> changed,
                             std::function<void()> closed)
     : data(&data), changed(std::move(changed)), closed(std::move(closed)) {}
@@ -20,6 +37,7 @@ void OptionsMenu::Screen::Open() {
 // by this frame's press is first asked on the next frame.
 void OptionsMenu::Screen::Update(const PlayerInput& input) {
     if (!open) return;
+    refusalSecondsLeft = std::max(refusalSecondsLeft - GetFrameTime(), 0.0f);
     if (capture) {
         UpdateCapture(input);
         return;
@@ -34,7 +52,9 @@ void OptionsMenu::Screen::Draw() const {
     if (page == OptionsPage::Main) {
         DrawOptionsMainPage(*data, gameSettings, focus);
     } else {
-        DrawOptionsControlsPage(*data, gameSettings, focus, capture ? &*capture : nullptr);
+        const std::string& shownRefusal = refusalSecondsLeft > 0.0f ? refusal : std::string();
+        DrawOptionsControlsPage(*data, gameSettings, focus, capture ? &*capture : nullptr,
+                                shownRefusal);
     }
 }
 
@@ -49,9 +69,20 @@ void OptionsMenu::Screen::UpdateCapture(const PlayerInput& input) {
     if (result.outcome == BindingCapture::Outcome::Waiting) return;
     const Action action = waiting.action;
     capture.reset();
-    if (result.outcome != BindingCapture::Outcome::Bound) return;
+    if (result.outcome == BindingCapture::Outcome::Bound) TakeBinding(action, result.code);
+}
+
+// A binding that would take one of the menus' own inputs is refused, and the screen says why.
+void OptionsMenu::Screen::TakeBinding(Action action, const InputCode& code) {
     Settings rebound = gameSettings;
-    if (Rebind(rebound.bindings, action, result.code) && rebound != gameSettings) Change(rebound);
+    const RebindOutcome outcome = Rebind(rebound.bindings, action, code);
+    if (outcome.menuInputRefused) ShowRefusal(RefusalText(action, *outcome.menuInputRefused));
+    if (outcome && rebound != gameSettings) Change(rebound);
+}
+
+void OptionsMenu::Screen::ShowRefusal(std::string text) {
+    refusal = std::move(text);
+    refusalSecondsLeft = kRefusalSeconds;
 }
 
 // The pointer moving takes the focus to what it is over, and hides it over nothing.
@@ -130,6 +161,7 @@ void OptionsMenu::Screen::ChooseControlsRow(bool byClick) {
         if (reset != gameSettings) Change(reset);
     } else {
         capture.emplace(static_cast<Action>(focus.row), focus.column, byClick);
+        refusalSecondsLeft = 0.0f;
     }
     Click();
 }
@@ -171,6 +203,7 @@ void OptionsMenu::Screen::GoBack() {
 void OptionsMenu::Screen::ShowPage(OptionsPage shown, int row) {
     page = shown;
     focus = OptionsFocus{row, Device::KeyboardMouse, true};
+    refusalSecondsLeft = 0.0f;
 }
 
 void OptionsMenu::Screen::Change(const Settings& settings) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "assets/Assets.hpp"
 #include "input/PlayerInput.hpp"
@@ -30,9 +31,14 @@ struct OptionsMenu::Screen {
     OptionsPage page = OptionsPage::Main;
     OptionsFocus focus;
     std::optional<BindingCapture> capture;
+    // Why the last binding was refused, in place of the controls page's title for a moment.
+    std::string refusal;
+    float refusalSecondsLeft = 0.0f;
 
 private:
     void UpdateCapture(const PlayerInput& input);
+    void TakeBinding(Action action, const InputCode& code);
+    void ShowRefusal(std::string text);
     void TrackPointer(const PlayerInput& input);
     void Navigate(const PlayerInput& input);
     void MoveFocus(int step);

@@ -204,6 +204,19 @@ std::pair<CodeList, std::string> CodesFrom(std::string_view text, Device device)
     return {codes, ""};
 }
 
+// An action heard in the menus on one of their own inputs would take the menu's press or
+// move for itself; why, or nothing.
+std::string MenuInputProblem(Action action, const CodeList& codes) {
+    if (!HeardInMenus(action)) return "";
+    for (const InputCode& code : codes) {
+        if (IsMenuInput(code)) {
+            return CodeName(code) + " belongs to the menus, and " + std::string(ActionKey(action)) +
+                   " works in them too";
+        }
+    }
+    return "";
+}
+
 // One setting the file may name: a scalar key or an action's binding on one device.
 struct Target {
     const ScalarKey* scalar = nullptr;
@@ -252,6 +265,9 @@ std::string Apply(const Target& target, std::string_view value, Settings& settin
     if (!problem.empty()) return "cannot be used: " + problem;
     if (codes.empty() && target.device == Device::KeyboardMouse) {
         return "cannot be used: every action needs a key or mouse button";
+    }
+    if (const std::string taken = MenuInputProblem(target.action, codes); !taken.empty()) {
+        return "cannot be used: " + taken;
     }
     settings.bindings.Of(target.action, target.device) = std::move(codes);
     return "";

@@ -43,6 +43,13 @@ void Button::Press() {
     PlaySound(click);
 }
 
+void Button::ComeToRest() {
+    hovered = false;
+    pressFrame = -1;
+    currentScale = 1.0f;
+    size = baseSize;
+}
+
 void Button::Update() {
     if (pressFrame >= 0 && pressFrame < pressFrames) {
         ++pressFrame;

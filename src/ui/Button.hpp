@@ -22,6 +22,9 @@ public:
     // A press wherever the pointer is (a gamepad's A on the focused button): the click's
     // look, action and sound.
     void Press();
+    // No hover and no press under way, at the size it has at rest: as the menu first
+    // showed it, for a menu coming back after its scene was away.
+    void ComeToRest();
 
     bool enabled = true;
     Vector2 size;  // hit area and drawn size before the press: baseSize * currentScale

@@ -31,5 +31,5 @@ void MenuFocus::PressFocused() {
 
 void MenuFocus::Clear() {
     focused = -1;
-    for (Button* button : buttons) button->hovered = false;
+    for (Button* button : buttons) button->ComeToRest();
 }

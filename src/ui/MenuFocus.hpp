@@ -26,7 +26,7 @@ public:
     // Runs the focused button's press (its look, action and sound); nothing while the
     // pointer has the focus.
     void PressFocused();
-    // No focus and no hover look: the menu as it opens.
+    // No focus, and every button at rest with no hover or press look: the menu as it opens.
     void Clear();
 
     std::vector<Button*> buttons;  // top to bottom; owned by the menu that built them

@@ -251,6 +251,14 @@ cell_waiting() {
   [ "$(count_in_box "$3" "300x24+$1+$(($(controls_row_y "$2") - 12))" 90 100 70 88 -1 60)" -gt 3000 ]
 }
 
+# A binding refused for the menus' sake: the wine band that stands in for the controls
+# page's title, reddish where the panel is dark ink (left of its centred text).
+refusal_note_shows() {
+  local r g b
+  read -r r g b <<<"$(region_colour "$1" "160x20+170+36")"
+  [ "$r" -gt $((g + 25)) ] && [ "$r" -gt $((b + 15)) ] && [ "$r" -lt 170 ]
+}
+
 # The controls page's cell from x LEFT of row ROW is in focus (sky-blue): controls_cell_focused
 # LEFT ROW SHOT.
 controls_cell_focused() {

@@ -1,13 +1,15 @@
 # shellcheck shell=bash source-path=SCRIPTDIR
 # A key rebound on the controls page flies the fighter, and the old one no longer does.
 # With the keyboard alone: OPTIONS, CONTROLS, DOWN to TURN LEFT, ENTER, then the LEFT arrow
-# key: settings.ini says key.turn_left = LEFT at once. In the run that follows, A held
-# leaves the fighter flying straight, and LEFT held turns it.
+# key: settings.ini says key.turn_left = LEFT at once. ENTER, the menus' own key, is refused
+# for PAUSE with a note in place of the title, and PAUSE keeps P. In the run that follows,
+# A held leaves the fighter flying straight, and LEFT held turns it.
 source "$(dirname "$0")/e2e_lib.sh" "$@"
 source "$(dirname "$0")/run_screens.sh"
 
 keyboard_cell=470
 turn_left_row=2
+pause_row=6
 
 start_game
 wait_for_sky
@@ -28,6 +30,18 @@ wait_for_setting 5 key.turn_left LEFT
 [ "$(settings_value key.turn_right)" = "D" ] || fail "binding LEFT to TURN LEFT changed TURN RIGHT"
 game_sleep 0.5
 keep_shot "$(screenshot)" rebind_done
+
+for row in $(seq $((turn_left_row + 1)) "$pause_row"); do
+  tap_until Down "DOWN did not move the controls page's focus to row $row" \
+    controls_cell_focused "$keyboard_cell" "$row"
+done
+tap_until Return "ENTER on PAUSE's key did not wait for a new one" \
+  cell_waiting "$keyboard_cell" "$pause_row"
+tap_until Return "ENTER for PAUSE was not refused with a note" refusal_note_shows
+keep_shot "$e2e_last_shot" rebind_refused
+! cell_waiting "$keyboard_cell" "$pause_row" "$e2e_last_shot" || fail "PAUSE's cell still waits after the refusal"
+game_sleep 0.3
+[ "$(settings_value key.pause)" = P ] || fail "PAUSE took ENTER (settings.ini: key.pause = $(settings_value key.pause))"
 tap_until BackSpace "BACKSPACE did not leave the controls page" options_shows
 tap_until BackSpace "BACKSPACE did not leave the options screen" main_menu_shows
 

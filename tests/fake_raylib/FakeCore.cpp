@@ -72,15 +72,43 @@ int DrawRandomValue(int min, int max, const char** source) {
     return min + static_cast<int>((s.randomSeed >> 8) % span);
 }
 
+// The monitor a window belongs to, as SDL tells it: the one that holds its centre (the
+// first when none does), or none when there is no monitor at all.
+const fake::Monitor* MonitorOfWindow() {
+    const std::vector<fake::Monitor>& monitors = state().monitors;
+    if (monitors.empty()) return nullptr;
+    const ledger::Ledger& l = ledger::Get();
+    const int centreX = l.windowX + l.screenWidth / 2;
+    const int centreY = l.windowY + l.screenHeight / 2;
+    for (const fake::Monitor& monitor : monitors) {
+        if (centreX >= monitor.x && centreX < monitor.x + monitor.width && centreY >= monitor.y &&
+            centreY < monitor.y + monitor.height) {
+            return &monitor;
+        }
+    }
+    return &monitors.front();
+}
+
+const fake::Monitor* MonitorAt(int index) {
+    const std::vector<fake::Monitor>& monitors = state().monitors;
+    if (index < 0 || index >= static_cast<int>(monitors.size())) return nullptr;
+    return &monitors[static_cast<std::size_t>(index)];
+}
+
 }  // namespace
 
 // ---- Window and frame clock ----
 
+// SDL opens the window centred on the first monitor.
 void InitWindow(int width, int height, const char* title) {
     state().windowOpen = true;
-    ledger::Get().windowClosed = false;
-    ledger::Get().screenWidth = width;
-    ledger::Get().screenHeight = height;
+    ledger::Ledger& l = ledger::Get();
+    l.windowClosed = false;
+    l.screenWidth = width;
+    l.screenHeight = height;
+    const fake::Monitor* first = MonitorAt(0);
+    l.windowX = first ? first->x + (first->width - width) / 2 : 0;
+    l.windowY = first ? first->y + (first->height - height) / 2 : 0;
     ledger::Lifecycle("InitWindow");
     ledger::Log({.function = "InitWindow", .text = title ? title : ""});
 }
@@ -117,6 +145,8 @@ bool IsWindowFullscreen(void) {
 bool IsWindowState(unsigned int flag) {
     return (flag & FLAG_BORDERLESS_WINDOWED_MODE) != 0 && state().borderlessWindowed;
 }
+// Borderless fullscreen covers the monitor the window is on; leaving it gives the window
+// back at the size and place it had.
 void ToggleBorderlessWindowed(void) {
     ledger::RequireWindow("ToggleBorderlessWindowed");
     fake::State& s = state();
@@ -125,15 +155,23 @@ void ToggleBorderlessWindowed(void) {
     if (s.borderlessWindowed) {
         l.screenWidth = l.windowedWidth;
         l.screenHeight = l.windowedHeight;
+        l.windowX = l.windowedX;
+        l.windowY = l.windowedY;
     } else {
+        const fake::Monitor monitor = MonitorOfWindow() ? *MonitorOfWindow() : fake::Monitor{};
         l.windowedWidth = l.screenWidth;
         l.windowedHeight = l.screenHeight;
-        l.screenWidth = s.monitorWidth;
-        l.screenHeight = s.monitorHeight;
+        l.windowedX = l.windowX;
+        l.windowedY = l.windowY;
+        l.screenWidth = monitor.width;
+        l.screenHeight = monitor.height;
+        l.windowX = monitor.x;
+        l.windowY = monitor.y;
     }
     s.borderlessWindowed = !s.borderlessWindowed;
 }
 // Borderless fullscreen keeps covering the monitor: the size is the window's for later.
+// SDL keeps the window's top-left corner where it is.
 void SetWindowSize(int width, int height) {
     ledger::RequireWindow("SetWindowSize");
     ledger::Ledger& l = ledger::Get();
@@ -146,17 +184,43 @@ void SetWindowSize(int width, int height) {
     l.screenHeight = height;
     l.resizePending = true;
 }
+void SetWindowPosition(int x, int y) {
+    ledger::RequireWindow("SetWindowPosition");
+    ledger::Ledger& l = ledger::Get();
+    if (state().borderlessWindowed) {
+        l.windowedX = x;
+        l.windowedY = y;
+        return;
+    }
+    l.windowX = x;
+    l.windowY = y;
+}
+Vector2 GetWindowPosition(void) {
+    return fake::WindowPosition();
+}
 bool IsWindowResized(void) {
     return ledger::Get().windowResized;
 }
+int GetMonitorCount(void) {
+    return static_cast<int>(state().monitors.size());
+}
 int GetCurrentMonitor(void) {
-    return 0;
+    const fake::Monitor* monitor = MonitorOfWindow();
+    return monitor ? static_cast<int>(monitor - state().monitors.data()) : 0;
+}
+// raylib answers 0 (and warns) for a monitor it does not have.
+Vector2 GetMonitorPosition(int monitor) {
+    const fake::Monitor* found = MonitorAt(monitor);
+    return found ? Vector2{static_cast<float>(found->x), static_cast<float>(found->y)}
+                 : Vector2{0.0f, 0.0f};
 }
 int GetMonitorWidth(int monitor) {
-    return monitor == 0 ? state().monitorWidth : 0;
+    const fake::Monitor* found = MonitorAt(monitor);
+    return found ? found->width : 0;
 }
 int GetMonitorHeight(int monitor) {
-    return monitor == 0 ? state().monitorHeight : 0;
+    const fake::Monitor* found = MonitorAt(monitor);
+    return found ? found->height : 0;
 }
 int GetScreenWidth(void) {
     return ledger::Get().screenWidth;

@@ -19,8 +19,13 @@ namespace fake::ledger {
 struct Ledger {
     int screenWidth = 0;
     int screenHeight = 0;
-    int windowedWidth = 0;  // the window's size before it went borderless fullscreen
+    int windowX = 0;  // the window's top-left corner on the desktop
+    int windowY = 0;
+    // The window's size and place before it went borderless fullscreen.
+    int windowedWidth = 0;
     int windowedHeight = 0;
+    int windowedX = 0;
+    int windowedY = 0;
     // IsWindowResized for the frame being run, and a size change the game asked for during
     // it, which the next frame's poll reports.
     bool windowResized = false;

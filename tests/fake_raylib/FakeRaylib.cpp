@@ -128,6 +128,10 @@ void ResizeWindow(int width, int height) {
     ledger::Get().screenHeight = height;
     ledger::Get().windowResized = true;
 }
+Vector2 WindowPosition() {
+    return Vector2{static_cast<float>(ledger::Get().windowX),
+                   static_cast<float>(ledger::Get().windowY)};
+}
 
 std::string PathOf(Texture2D texture) {
     if (texture.id == kDefaultFontTextureId) return "<default font>";

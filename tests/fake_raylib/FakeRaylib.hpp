@@ -94,6 +94,14 @@ struct Gamepad {
 };
 inline constexpr int kFakeGamepads = 4;
 
+// A monitor: its top-left corner on the desktop and its size, in pixels.
+struct Monitor {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // One SetGamepadVibration call, as a plugged pad received it.
 struct GamepadVibration {
     int pad = 0;
@@ -147,12 +155,13 @@ struct State {
     bool windowShouldClose = false;
     // What the window manager does to the window: focus, minimising, and (with
     // ResizeWindow) its size. ToggleBorderlessWindowed fills the monitor and gives the
-    // window back at the size it had.
+    // window back at the size and place it had.
     bool windowFocused = true;
     bool windowMinimized = false;
     bool borderlessWindowed = false;
-    int monitorWidth = 1920;
-    int monitorHeight = 1080;
+    // The desktop's monitors, each where it sits on the desktop. InitWindow centres the
+    // window on the first, as SDL does; the window is on the monitor that holds its centre.
+    std::vector<Monitor> monitors = {Monitor{0, 0, 1920, 1080}};
     unsigned configFlags = 0;  // SetConfigFlags, as asked before InitWindow
     int minWindowWidth = 0;
     int minWindowHeight = 0;
@@ -255,8 +264,10 @@ void UnplugGamepad(int pad);
 void HoldGamepadButton(int pad, int button);
 void ReleaseGamepadButton(int pad, int button);
 // The window manager gives the window another size (GetScreenWidth/Height report it, and
-// IsWindowResized the next frame).
+// IsWindowResized the next frame); its top-left corner stays where it is.
 void ResizeWindow(int width, int height);
+// Where the window's top-left corner is on the desktop, as GetWindowPosition reports it.
+Vector2 WindowPosition();
 
 // The file a loaded texture, sound or music stream came from ("" when unknown,
 // "<default font>" for raylib's built-in font).

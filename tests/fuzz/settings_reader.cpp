@@ -16,6 +16,8 @@ bool InSteps(int value, int least, int most, int step) {
 
 void RequirePlayableControls(const Bindings& bindings) {
     FUZZ_REQUIRE(BindingClashes(bindings).empty());
+    // Pause, sound and fullscreen never take the menus' own keys and buttons.
+    FUZZ_REQUIRE(!FindMenuInputTaken(bindings));
     for (int i = 0; i < kActionCount; ++i) {
         const auto action = static_cast<Action>(i);
         FUZZ_REQUIRE(!bindings.Of(action, Device::KeyboardMouse).empty());

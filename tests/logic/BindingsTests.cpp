@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <raylib.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +89,60 @@ TEST(Bindings, RebindingATakenInputSwapsOnlyWithAnActionOfTheSameMoment) {
 
         EXPECT_TRUE(bindings == expected);
         EXPECT_TRUE(BindingClashes(bindings).empty());
+    }
+}
+
+// Pause (which resumes from the pause menu), sound off / on and fullscreen are heard while a
+// menu is open: on a menu input they would take the menu's press or move for themselves.
+// None of them takes one, directly or in a swap, and a refused rebinding changes nothing
+// and says which action would have had which input. The actions of play may take them.
+TEST(Bindings, ActionsHeardInTheMenusNeverTakeTheMenusOwnInputs) {
+    struct Case {
+        const char* name;
+        Action action;
+        InputCode code;
+        std::optional<MenuInputTaken> refused;  // none: bound
+    };
+    const std::vector<Case> cases = {
+        {"pause on ENTER", Action::Pause, Key(KEY_ENTER),
+         MenuInputTaken{Action::Pause, Key(KEY_ENTER)}},
+        {"sound on ENTER", Action::Mute, Key(KEY_ENTER),
+         MenuInputTaken{Action::Mute, Key(KEY_ENTER)}},
+        {"fullscreen on UP", Action::Fullscreen, Key(KEY_UP),
+         MenuInputTaken{Action::Fullscreen, Key(KEY_UP)}},
+        {"pause on the left mouse button", Action::Pause, Mouse(MOUSE_BUTTON_LEFT),
+         MenuInputTaken{Action::Pause, Mouse(MOUSE_BUTTON_LEFT)}},
+        {"pause on the gamepad's A", Action::Pause, Pad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN),
+         MenuInputTaken{Action::Pause, Pad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN)}},
+        {"sound on the d-pad", Action::Mute, Pad(GAMEPAD_BUTTON_LEFT_FACE_UP),
+         MenuInputTaken{Action::Mute, Pad(GAMEPAD_BUTTON_LEFT_FACE_UP)}},
+        {"main menu on M would hand BACKSPACE to sound off / on", Action::MainMenu, Key(KEY_M),
+         MenuInputTaken{Action::Mute, Key(KEY_BACKSPACE)}},
+        {"fire on P would hand the left mouse button to pause", Action::Fire, Key(KEY_P),
+         MenuInputTaken{Action::Pause, Mouse(MOUSE_BUTTON_LEFT)}},
+        {"fire on START would hand A to pause", Action::Fire, Pad(GAMEPAD_BUTTON_MIDDLE_RIGHT),
+         MenuInputTaken{Action::Pause, Pad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN)}},
+        {"speed up on UP", Action::SpeedUp, Key(KEY_UP), std::nullopt},
+        {"flare on the gamepad's d-pad", Action::Flare, Pad(GAMEPAD_BUTTON_LEFT_FACE_UP),
+         std::nullopt},
+        {"pause on SPACE", Action::Pause, Key(KEY_SPACE), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bindings bindings = DefaultBindings();
+
+        const RebindOutcome outcome = Rebind(bindings, c.action, c.code);
+
+        EXPECT_EQ(outcome.bound, !c.refused);
+        EXPECT_FALSE(FindMenuInputTaken(bindings));
+        if (!c.refused) {
+            EXPECT_TRUE(Binds(bindings, c.action, c.code));
+            continue;
+        }
+        EXPECT_TRUE(bindings == DefaultBindings());
+        ASSERT_TRUE(outcome.menuInputRefused);
+        EXPECT_EQ(outcome.menuInputRefused->action, c.refused->action);
+        EXPECT_TRUE(outcome.menuInputRefused->code == c.refused->code);
     }
 }
 

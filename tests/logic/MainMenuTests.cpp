@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "GameTestSupport.hpp"
+#include "WholeRunSupport.hpp"
 #include "app/Game.hpp"
 #include "frontend/MainMenuScene.hpp"
 #include "scene/SceneRegistry.hpp"
@@ -255,9 +256,11 @@ TEST_F(MainMenuGamepadTest, APressesTheFocusedButton) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "resources/click.ogg"), 1);
     fake::ReleaseGamepadButton(pad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
     RunFrames(3);
-    // A again leaves the credits; the focus is still on CREDITS.
+    // A again leaves the credits; the menu comes back with no focus, and the first push lands
+    // on START GAME.
     PressPad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
     EXPECT_EQ(currentScene, FindScene("MainMenuScene"));
+    EXPECT_EQ(Hovered(), "");
     PressPad(GAMEPAD_BUTTON_LEFT_FACE_UP);
     fake::HoldGamepadButton(pad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
     RunFrame();
@@ -366,3 +369,124 @@ TEST_F(MainMenuTest, AClickOnOptionsOpensTheScreenAndLeavesABurst) {
     EXPECT_EQ(currentScene, &Menu());
     EXPECT_EQ(Menu().clickBursts.size(), 1u);
 }
+
+namespace {
+
+// Back from a run or from the credits, the menu shows as it first opened: the button that
+// led away is neither lit nor still pressing, no button has the keyboard's focus, and only
+// a button under the pointer is lit, without waiting for the pointer to move.
+class MenuComingBack : public WholeRun {
+protected:
+    enum class Leave { ClickStartGame, EnterOnStartGame, ClickCredits };
+    enum class Back { PauseMenuByKeys, BackspaceAtGameOver, ClickInCredits };
+
+    MainMenuScene& Menu() { return *static_cast<MainMenuScene*>(FindScene("MainMenuScene")); }
+    // A tap and a frame to let go, so that the same key can be pressed again.
+    void Press(int key) {
+        fake::Tap(key);
+        Frame();
+        Frame();
+    }
+    void LeaveMenu(Leave way) {
+        if (way == Leave::ClickStartGame) ClickStartGame();
+        if (way == Leave::EnterOnStartGame) {
+            Press(KEY_DOWN);
+            Press(KEY_ENTER);
+        }
+        if (way == Leave::ClickCredits) {
+            fake::MoveMouse(Vector2{640, 520});
+            Frame();
+            fake::TapButton(MOUSE_BUTTON_LEFT);
+            Frame();
+        }
+    }
+    // The intro is seen once and then skipped at each start, once the fly-in is over.
+    bool IntroOver() {
+        const auto* intro = Current<PrePlayState>();
+        return Scene().readyToStart && intro && intro->flyInTimer < 0.0f;
+    }
+    void PlayUntilPlayBegins() {
+        for (int i = 0; i < 20 * 60 && !IntroOver(); ++i) Frame();
+        PressEnter();
+        ASSERT_NE(Current<MainPlayState>(), nullptr);
+    }
+    // The pointer is somewhere else by the time the way back is taken.
+    void ComeBack(Back way, Vector2 pointer) {
+        if (way != Back::ClickInCredits) PlayUntilPlayBegins();
+        fake::MoveMouse(pointer);
+        Frame();
+        if (way == Back::PauseMenuByKeys) {
+            Press(KEY_P);
+            for (int i = 0; i < 3; ++i) Press(KEY_DOWN);  // RESUME, OPTIONS, MAIN MENU
+            fake::Tap(KEY_ENTER);
+        } else if (way == Back::BackspaceAtGameOver) {
+            LoseLastLife();
+            RunFor(1.6f);
+            fake::Tap(KEY_BACKSPACE);
+        } else {
+            fake::TapButton(MOUSE_BUTTON_LEFT);
+        }
+        Frame();
+    }
+    // The buttons that look anything but at rest, top to bottom: S (START GAME), C, Q, O.
+    std::string Lit() {
+        std::string lit;
+        for (const auto& [name, letter] :
+             {std::pair{"gameStartButton", 'S'}, std::pair{"creditButton", 'C'},
+              std::pair{"gameQuitButton", 'Q'}, std::pair{"optionsButton", 'O'}}) {
+            const Button& button = *Menu().FindUIElement<Button>(name);
+            if (button.hovered || button.currentScale > 1.001f || button.pressFrame >= 0) {
+                lit += letter;
+            }
+        }
+        return lit;
+    }
+};
+
+TEST_F(MenuComingBack, TheMenuComesBackAtRestWithOnlyTheButtonUnderThePointerLit) {
+    struct Case {
+        const char* name;
+        Leave leave;
+        Back back;
+        Vector2 pointer;  // where it rests on the way back
+        const char* lit;
+    };
+    const Case cases[] = {
+        {"START GAME clicked, back by the pause menu's keys, pointer off the buttons",
+         Leave::ClickStartGame,
+         Back::PauseMenuByKeys,
+         {100, 100},
+         ""},
+        {"START GAME clicked, back by the pause menu's keys, pointer on CREDITS",
+         Leave::ClickStartGame,
+         Back::PauseMenuByKeys,
+         {640, 520},
+         "C"},
+        {"ENTER on START GAME, BACKSPACE at the game over",
+         Leave::EnterOnStartGame,
+         Back::BackspaceAtGameOver,
+         {100, 100},
+         ""},
+        {"CREDITS clicked, a click anywhere back",
+         Leave::ClickCredits,
+         Back::ClickInCredits,
+         {100, 100},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeaveMenu(c.leave);
+        ASSERT_NE(currentScene, &Menu());
+        ComeBack(c.back, c.pointer);
+        ASSERT_EQ(currentScene, &Menu());
+        Frame();
+        EXPECT_EQ(Lit(), c.lit);
+        EXPECT_EQ(Menu().focus.focused, -1);
+        auto* start = Menu().FindUIElement<Button>("gameStartButton");
+        EXPECT_FLOAT_EQ(start->size.x, start->baseSize.x);
+        fake::MoveMouse(Vector2{100, 100});
+        RunFor(0.2f);
+    }
+}
+
+}  // namespace

@@ -413,13 +413,62 @@ TEST_F(OptionsMenuTest, WaitingForABindingGivesUpUnchanged) {
 
 TEST_F(OptionsMenuTest, BackspaceIsAKeyLikeAnyOtherForAKeyboardCell) {
     OpenControlsPage();
-    ClickAt(Centre(CellArea(static_cast<int>(Action::Pause), Device::KeyboardMouse)));
+    ClickAt(Centre(CellArea(static_cast<int>(Action::SlowDown), Device::KeyboardMouse)));
     Frame();
     Key(KEY_BACKSPACE);
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(gameSettings.bindings.Of(Action::Pause, Device::KeyboardMouse),
+    EXPECT_EQ(gameSettings.bindings.Of(Action::SlowDown, Device::KeyboardMouse),
               (CodeList{InputCode{InputCode::Kind::Key, KEY_BACKSPACE}}));
     EXPECT_TRUE(OnControlsPage());
+}
+
+// Pause, sound and fullscreen work while a menu is open, so the menus' own inputs are
+// refused for them, pressed or clicked, and so is a swap that would hand them one: the cell
+// lets go with nothing changed, and a note in place of the title says why for four seconds.
+TEST_F(OptionsMenuTest, TheMenusOwnInputsAreRefusedWithANoteSayingWhy) {
+    struct Case {
+        const char* way;
+        Action action;
+        Device device;
+        std::function<void()> press;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"ENTER for PAUSE", Action::Pause, Device::KeyboardMouse, [] { fake::Tap(KEY_ENTER); },
+         "ENTER BELONGS TO THE MENUS: PAUSE CANNOT USE IT"},
+        {"a click on SOUND OFF / ON's own cell", Action::Mute, Device::KeyboardMouse,
+         [] { fake::TapButton(MOUSE_BUTTON_LEFT); },
+         "LEFT MOUSE BELONGS TO THE MENUS: SOUND OFF / ON CANNOT USE IT"},
+        {"A for FULLSCREEN on the gamepad", Action::Fullscreen, Device::Gamepad,
+         [] { fake::HoldGamepadButton(kPad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN); },
+         "A BELONGS TO THE MENUS: FULLSCREEN CANNOT USE IT"},
+        {"M for MAIN MENU, whose BACKSPACE SOUND OFF / ON would get", Action::MainMenu,
+         Device::KeyboardMouse, [] { fake::Tap(KEY_M); },
+         "NOT SWAPPED: SOUND OFF / ON WOULD GET BACKSPACE, WHICH BELONGS TO THE MENUS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        StartFresh();
+        OpenControlsPage();
+        ClickAt(Centre(CellArea(static_cast<int>(c.action), c.device)));
+        Frames(3);
+        c.press();
+        Frame();
+        fake::ReleaseGamepadButton(kPad, GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+        EXPECT_TRUE(changes.empty());
+        EXPECT_EQ(gameSettings.bindings, DefaultBindings());
+        EXPECT_EQ(CellShown(c.action, c.device),
+                  CellText(DefaultBindings().Of(c.action, c.device)));
+        EXPECT_TRUE(Shows(c.note));
+        EXPECT_FALSE(Shows("CONTROLS")) << "the note stands in for the title";
+        fake::state().frameTime = 0.5f;
+        Frames(7);
+        EXPECT_TRUE(Shows(c.note)) << "still up after three and a half seconds";
+        Frames(2);
+        EXPECT_FALSE(Shows(c.note));
+        EXPECT_TRUE(Shows("CONTROLS"));
+        EXPECT_TRUE(OnControlsPage());
+    }
 }
 
 TEST_F(OptionsMenuTest, ResetControlsBringsBackTheDefaultBindings) {

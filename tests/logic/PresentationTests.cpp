@@ -176,18 +176,38 @@ TEST_F(Presentation, AWindowResizedOrMadeFullscreenIsKeptOnceItSettles) {
     EXPECT_EQ(SavedSettings().windowWidth, 1590) << "the window's own size, not the monitor's";
 }
 
-// What a settings file says of the window is put up at start-up: its size (no larger than
-// the monitor), and fullscreen over a window that comes back at that size.
-TEST_F(Presentation, TheWindowStartsAsTheSettingsFileLeftIt) {
+// What a settings file says of the window is put up at start-up: its size, no larger than
+// the monitor the window opened on (the first, as SDL opens it, wherever that one sits on
+// the desktop), with the window wholly on that monitor and centred where it fits; and
+// fullscreen over a window that comes back at that size and place.
+TEST_F(Presentation, TheWindowStartsAsTheSettingsFileLeftItWhollyOnItsMonitor) {
+    const std::vector<fake::Monitor> oneMonitor = {fake::Monitor{0, 0, 1920, 1080}};
+    // A small monitor first, to the right of a larger one.
+    const std::vector<fake::Monitor> smallFirst = {fake::Monitor{1920, 0, 1280, 720},
+                                                   fake::Monitor{0, 0, 1920, 1080}};
     struct Case {
+        const char* name;
+        std::vector<fake::Monitor> monitors;
         int width, height;
         bool fullscreen;
-        int shownWidth, shownHeight;  // as the window stands after start-up
+        int shownX, shownY, shownWidth, shownHeight;  // the window as it opens
     };
-    for (const Case c : {Case{1600, 900, false, 1600, 900}, Case{3000, 2000, false, 1920, 1080},
-                         Case{1024, 600, true, 1920, 1080}}) {
+    const Case cases[] = {
+        {"a size that fits, centred", oneMonitor, 1600, 900, false, 160, 90, 1600, 900},
+        {"a size that fits only when moved", oneMonitor, 1800, 1000, false, 60, 40, 1800, 1000},
+        {"a maximised window's size from a larger screen", oneMonitor, 3000, 2000, false, 0, 0,
+         1920, 1080},
+        {"taller than the monitor only", oneMonitor, 1280, 1400, false, 320, 0, 1280, 1080},
+        {"the first monitor off the desktop's corner", smallFirst, 1600, 900, false, 1920, 0, 1280,
+         720},
+        {"a small size there", smallFirst, 1024, 600, false, 2048, 60, 1024, 600},
+        {"fullscreen over a window", oneMonitor, 1024, 600, true, 0, 0, 1920, 1080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ShutdownGame();
         fake::Reset();
+        fake::state().monitors = c.monitors;
         Settings settings;
         settings.windowWidth = c.width;
         settings.windowHeight = c.height;
@@ -196,9 +216,11 @@ TEST_F(Presentation, TheWindowStartsAsTheSettingsFileLeftIt) {
         fake::state().files[kSettingsPath].assign(text.begin(), text.end());
         InitGame();
         RunFor(0.1f);
-        EXPECT_EQ(GetScreenWidth(), c.shownWidth) << c.width;
-        EXPECT_EQ(GetScreenHeight(), c.shownHeight) << c.width;
-        EXPECT_EQ(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE), c.fullscreen) << c.width;
+        EXPECT_EQ(GetScreenWidth(), c.shownWidth);
+        EXPECT_EQ(GetScreenHeight(), c.shownHeight);
+        EXPECT_EQ(fake::WindowPosition().x, c.shownX);
+        EXPECT_EQ(fake::WindowPosition().y, c.shownY);
+        EXPECT_EQ(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE), c.fullscreen);
         if (!c.fullscreen) continue;
         fake::Hold(KEY_F11);
         Frame();
@@ -206,7 +228,42 @@ TEST_F(Presentation, TheWindowStartsAsTheSettingsFileLeftIt) {
         Frame();
         EXPECT_EQ(GetScreenWidth(), c.width);
         EXPECT_EQ(GetScreenHeight(), c.height);
+        EXPECT_EQ(fake::WindowPosition().x, (1920 - c.width) / 2);
+        EXPECT_EQ(fake::WindowPosition().y, (1080 - c.height) / 2);
     }
+}
+
+// A window the player stretched past its monitor's edge stays as they left it whatever else
+// changes in OPTIONS; DISPLAY alone fills the screen, and gives that same window back.
+TEST_F(Presentation, OnlyTheDisplaySettingTouchesTheWindow) {
+    RunFor(0.1f);
+    fake::ResizeWindow(2400, 1000);
+    RunFor(0.6f);
+    ASSERT_EQ(SettingsWrites(), 1);
+    const Vector2 place = fake::WindowPosition();
+    Settings changed = gameSettings;
+    changed.effectsVolume = 50;
+    changed.screenEffect = ScreenEffect::Soft;
+    ChangeSettings(changed);
+    Frame();
+    EXPECT_EQ(GetScreenWidth(), 2400);
+    EXPECT_EQ(GetScreenHeight(), 1000);
+    EXPECT_EQ(fake::WindowPosition().x, place.x);
+    EXPECT_EQ(fake::WindowPosition().y, place.y);
+    EXPECT_EQ(SavedSettings().windowWidth, 2400);
+    EXPECT_EQ(SavedSettings().effectsVolume, 50);
+
+    changed.fullscreen = true;
+    ChangeSettings(changed);
+    Frame();
+    EXPECT_TRUE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
+    EXPECT_EQ(GetScreenWidth(), 1920);
+    changed.fullscreen = false;
+    ChangeSettings(changed);
+    Frame();
+    EXPECT_FALSE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
+    EXPECT_EQ(GetScreenWidth(), 2400);
+    EXPECT_EQ(fake::WindowPosition().x, place.x);
 }
 
 // ---- The picture ----

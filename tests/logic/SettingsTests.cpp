@@ -179,6 +179,22 @@ TEST(SettingsFile, EachLineTheGameCannotUseKeepsItsDefaultAndLogsOneLine) {
              s.bindings.Of(Action::Flare, Device::KeyboardMouse) = {Key(KEY_E)};
          },
          {"turn_left and turn_right share PAD_RIGHT"}},
+        {"pause on the menus' ENTER",
+         "key.pause = ENTER",
+         nullptr,
+         {"key.pause = ENTER cannot be used: ENTER belongs to the menus, and pause works in "
+          "them too; using P"}},
+        {"a menu input anywhere in the lists of actions heard in the menus",
+         "key.mute = M, MOUSE_LEFT\npad.fullscreen = PAD_A\npad.pause = PAD_UP",
+         nullptr,
+         {"line 1: key.mute", "line 2: pad.fullscreen", "line 3: pad.pause"}},
+        {"actions of play alone may use the menus' keys",
+         "key.speed_up = UP\nkey.turn_left = LEFT, A",
+         [](Settings& s) {
+             s.bindings.Of(Action::SpeedUp, Device::KeyboardMouse) = {Key(KEY_UP)};
+             s.bindings.Of(Action::TurnLeft, Device::KeyboardMouse) = {Key(KEY_LEFT), Key(KEY_A)};
+         },
+         {}},
         {"actions that never meet may share a key",
          "key.fire = F",
          [](Settings& s) { s.bindings.Of(Action::Fire, Device::KeyboardMouse) = {Key(KEY_F)}; },
@@ -200,7 +216,9 @@ TEST(SettingsFile, EachLineTheGameCannotUseKeepsItsDefaultAndLogsOneLine) {
 }
 
 // The game must stay playable: a file that binds every action to W on the keyboard and to A
-// on the gamepad gives back the default controls, and logs each clash.
+// on the gamepad gives back the default controls, and logs each clash. A, the menus' own
+// press, is refused outright for the actions heard in the menus, which leaves START PLAY
+// the one action at the intro on A: it keeps it.
 TEST(SettingsFile, EveryActionBoundToOneKeyIsRefused) {
     std::string text = "music_volume = 60\n";
     for (int i = 0; i < kActionCount; ++i) {
@@ -211,11 +229,14 @@ TEST(SettingsFile, EveryActionBoundToOneKeyIsRefused) {
     const LoadedSettings loaded = ParseSettings(text);
 
     EXPECT_EQ(loaded.settings.musicVolume, 60);
-    EXPECT_TRUE(loaded.settings.bindings == DefaultBindings());
+    Bindings expected = DefaultBindings();
+    expected.Of(Action::StartPlay, Device::Gamepad) = {Pad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN)};
+    EXPECT_TRUE(loaded.settings.bindings == expected);
     ASSERT_FALSE(loaded.problems.empty());
     for (const std::string& problem : loaded.problems) {
         EXPECT_TRUE(problem.find(" share W") != std::string::npos ||
-                    problem.find(" share PAD_A") != std::string::npos)
+                    problem.find(" share PAD_A") != std::string::npos ||
+                    problem.find("PAD_A belongs to the menus") != std::string::npos)
             << problem;
     }
 }
