@@ -16,6 +16,8 @@ export VELKORA_GAMEPAD_SHIM="${VELKORA_GAMEPAD_SHIM:-$build/tests/e2e/libvelkora
 source "$here/../e2e/e2e_lib.sh" "$build/velkora" "$build/resources"
 # shellcheck source=../e2e/run_screens.sh
 source "$here/../e2e/run_screens.sh"
+# shellcheck source=corpus_lib.sh
+source "$here/corpus_lib.sh"
 
 kept="$e2e_dir/game/resources/last-run.vlkreplay"
 
@@ -25,18 +27,7 @@ keep_run() {
   hold_key Escape
   wait_for_exit 20
   [ "$exit_code" = 0 ] || fail "the game did not end cleanly: $exit_code"
-  [ -f "$kept" ] || fail "no last run was kept for $1"
-  local file="$out/linux-$1${VELKORA_CORPUS_TAKE:+-$VELKORA_CORPUS_TAKE}.vlkreplay"
-  cp "$kept" "$file"
-  rm -f "$kept" "$e2e_dir/game/resources/score.vlk" "$e2e_dir/game/resources/best-run.vlkreplay"
-  echo "recorded $(basename "$file"): $(stat -c %s "$file") bytes"
-}
-
-wanted() {
-  [ "${#wanted[@]}" -eq 0 ] && return 0
-  local name
-  for name in "${wanted[@]}"; do [ "$name" = "$1" ] && return 0; done
-  return 1
+  copy_kept_run linux "$1"
 }
 
 # Circles with the gun firing until a missile burns out (10 points), then flies slow and

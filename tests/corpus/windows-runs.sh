@@ -4,6 +4,7 @@
 # Usage (from record-windows.sh): windows-runs.sh EXE RESOURCES [NAME...]
 # VELKORA_CORPUS_TAKE=N names the files windows-<name>-N: another take of the same play.
 source "$(dirname "$0")/../windows/wine_lib.sh" "$1" "$2"
+source "$(dirname "$0")/corpus_lib.sh"
 shift 2
 wanted=("$@")
 out="$VELKORA_CORPUS_OUT"
@@ -11,18 +12,7 @@ kept="$e2e_dir/game/resources/last-run.vlkreplay"
 
 keep_run() {
   quit_promptly "after the $1 run"
-  [ -f "$kept" ] || fail "no last run was kept for $1"
-  local file="$out/windows-$1${VELKORA_CORPUS_TAKE:+-$VELKORA_CORPUS_TAKE}.vlkreplay"
-  cp "$kept" "$file"
-  rm -f "$kept" "$e2e_dir/game/resources/score.vlk" "$e2e_dir/game/resources/best-run.vlkreplay"
-  echo "recorded $(basename "$file"): $(stat -c %s "$file") bytes"
-}
-
-wanted() {
-  [ "${#wanted[@]}" -eq 0 ] && return 0
-  local name
-  for name in "${wanted[@]}"; do [ "$name" = "$1" ] && return 0; done
-  return 1
+  copy_kept_run windows "$1"
 }
 
 start_and_play() {
