@@ -43,10 +43,13 @@ std::string NewTicketId() {
     return Hex(bytes.data(), bytes.size());
 }
 
+// Within the 30 bits the game draws its own runs' seeds from, so that a ranked run's seed is
+// one the game itself could have drawn.
 std::uint32_t NewRunSeed() {
     const auto bytes = RandomBytes<4>();
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
+    const std::uint32_t bits = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                               std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    return bits & 0x3FFFFFFFu;
 }
 
 std::string Sha256Hex(std::string_view bytes) {

@@ -9,6 +9,7 @@
 
 // 128 random bits as 32 lowercase hex digits, from the system's cryptographic generator.
 std::string NewTicketId();
+// A ticket's run seed, from the same generator, in the game's own range of seeds (30 bits).
 std::uint32_t NewRunSeed();
 // SHA-256 as 64 lowercase hex digits. Player keys are long random secrets, so a plain digest
 // is enough to make a stolen database useless for posting under their names.
