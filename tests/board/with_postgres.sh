@@ -10,11 +10,15 @@ set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
 [ -x "$bin/initdb" ] || { echo "with_postgres: PostgreSQL 15 is missing (postgresql-15): run scripts/install-deps" >&2; exit 1; }
 
-folder="$(mktemp -d -t velkora-board-pg.XXXXXX)"
 as_owner=()
 if [ "$(id -u)" -eq 0 ]; then
+  # The postgres user must reach its folder, and the suite's own TMPDIR is root's alone:
+  # as root the folder lies in /tmp itself.
+  folder="$(mktemp -d /tmp/velkora-board-pg.XXXXXX)"
   chown postgres: "$folder"
   as_owner=(runuser -u postgres --)
+else
+  folder="$(mktemp -d -t velkora-board-pg.XXXXXX)"
 fi
 started=0
 finish() {
