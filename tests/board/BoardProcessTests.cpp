@@ -1,7 +1,8 @@
 // The real velkora-board program over real HTTP on loopback, verifying through a child
 // process (the fake velkora-verify): it starts, ranks a run, stops on SIGTERM, and when it
 // is killed with SIGKILL in the middle of submissions and started again, every run it had
-// accepted is there whole, nothing is half-written and no ticket has counted twice.
+// accepted is there whole, nothing is half-written and no ticket has counted twice. And
+// once with the real velkora-verify, on real replay files.
 // The store is SQLite, or PostgreSQL when VELKORA_BOARD_TEST_POSTGRES names a server.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -35,7 +38,9 @@ std::string PostgresAddress() {
 // velkora-board started as a child: its port read from the line it prints once listening.
 class BoardProcess {
 public:
-    BoardProcess(const std::string& dataFolder, const std::string& database) {
+    BoardProcess(const std::string& dataFolder, const std::string& database,
+                 const std::string& verifier = VELKORA_FAKE_VERIFY,
+                 const std::vector<std::string>& moreOptions = {}) {
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
         std::vector<std::string> args = {VELKORA_BOARD_EXECUTABLE,
@@ -46,11 +51,12 @@ public:
                                          "--database",
                                          database,
                                          "--verifier",
-                                         VELKORA_FAKE_VERIFY,
+                                         verifier,
                                          "--tickets-per-minute",
                                          "0",
                                          "--runs-per-minute",
                                          "0"};
+        args.insert(args.end(), moreOptions.begin(), moreOptions.end());
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -270,6 +276,47 @@ TEST_P(BoardProcessTest, AKilledBoardKeepsEveryAcceptedRunWholeAndNoTicketTwice)
     }
     // And the board goes on counting runs after its restart.
     EXPECT_TRUE(PlayOneRun(client, NewPlayer("AFTER"), 5, 99999));
+}
+
+// The real velkora-verify as the board's child: what it reports on a real replay file is
+// what the board reads and judges, a forged start and a damaged file refused for what they
+// are, never for a report the board failed to read.
+TEST(BoardWithTheRealVerifier, JudgesWhatTheVerifierReportsOnRealFiles) {
+    PrivateFolder folder;
+    // A sanitizer's shadow memory would not fit the verifier's usual address-space limit.
+    BoardProcess board(folder.Path().string(), "board.sqlite", VELKORA_REAL_VERIFY,
+                       {"--verifier-memory-mb", "0"});
+    httplib::Client client("127.0.0.1", board.Port());
+    client.set_read_timeout(60, 0);
+    std::ifstream file(VELKORA_CORPUS_RUN, std::ios::binary);
+    const std::string corpusRun((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+    ASSERT_GT(corpusRun.size(), 1000u);
+    const TestPlayer player = NewPlayer("REAL");
+    const httplib::Headers headers{{"X-Player-Name", player.name}, {"X-Player-Key", player.key}};
+    const struct {
+        std::string replay;
+        std::string reason;
+    } cases[] = {
+        // Played in the game from its own seed and world, not from a ticket's.
+        {corpusRun, "standard start"},
+        {corpusRun.substr(0, corpusRun.size() / 2), "cut short"},
+    };
+    for (const auto& forged : cases) {
+        SCOPED_TRACE(forged.reason);
+        const auto ticket = client.Post("/api/v1/tickets");
+        ASSERT_TRUE(ticket);
+        const std::string path =
+            "/api/v1/runs?ticket=" + Json::parse(ticket->body)["ticket"].get<std::string>();
+        const auto reply =
+            client.Post(path.c_str(), headers, forged.replay, "application/octet-stream");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 422) << reply->body;
+        EXPECT_NE(Json::parse(reply->body)["error"].get<std::string>().find(forged.reason),
+                  std::string::npos)
+            << reply->body;
+    }
+    EXPECT_EQ(client.Get("/api/v1/top?n=10")->body, "[]");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardProcessTest, ::testing::Values("sqlite", "postgresql"),
