@@ -223,9 +223,20 @@ void BenchLength(const char* self, int minutes, int rounds) {
 
 }  // namespace
 
+// The pilot's run from SEED, of MINUTES at most, kept as FILE: the replay corpus takes runs
+// in which target ships are destroyed from here, which nobody steering blind can fly.
+int WritePilotRun(const char* seed, const char* minutes, const char* path) {
+    const Bytes run = RecordRun(std::atoi(minutes), static_cast<std::uint32_t>(std::atol(seed)));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(run.data()), static_cast<std::streamsize>(run.size()));
+    return out ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     SetTraceLogLevel(LOG_NONE);
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) return MeasurePeakMemory(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--pilot-run") == 0)
+        return WritePilotRun(argv[2], argv[3], argv[4]);
     std::vector<int> minutes{1, 5, 30};
     int rounds = 9;
     for (int i = 1; i + 1 < argc; i += 2) {
