@@ -1,5 +1,5 @@
 # What `cmake --install` puts where (paths from InstallLayout.cmake and GNUInstallDirs):
-# the executable, its resources (never a best-score file of the build tree), the desktop
+# the executable, its resources (never a file a player kept in the build tree), the desktop
 # entry, the icons, the AppStream metainfo, the man page, and the copyright and licence
 # texts. Files that carry the version or a date are generated here from packaging/.
 set(VELKORA_APP_ID "org.velkora.Velkora")
@@ -46,8 +46,11 @@ endif()
 option(VELKORA_PRIVATE_RAYLIB "Install raylib privately beside the game" ${_private_raylib_default})
 
 install(TARGETS velkora RUNTIME DESTINATION "${VELKORA_INSTALL_GAMESDIR}")
+# Only what the asset tool makes: a build tree that was played also holds the player's best
+# score, settings and replays, and a log, which are nobody else's to install.
 install(DIRECTORY "${VELKORA_RESOURCES_DIR}/" DESTINATION "${VELKORA_INSTALL_GAMEDATADIR}/resources"
-    PATTERN "score.vlk*" EXCLUDE)
+    FILES_MATCHING PATTERN "*.png" PATTERN "*.ogg" PATTERN "*.ttf" PATTERN "*.fs"
+    PATTERN "Font-LICENSE.txt")
 
 if(VELKORA_PRIVATE_RAYLIB)
     get_target_property(_raylib_soname raylib IMPORTED_SONAME_RELEASE)
