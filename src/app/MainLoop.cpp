@@ -11,7 +11,6 @@
 #include <emscripten/emscripten.h>
 
 #include "input/PageVisibility.hpp"
-#include "scene/Frame.hpp"
 #include "scene/SceneRegistry.hpp"
 #include "storage/SavePersistence.hpp"
 
@@ -21,11 +20,15 @@ namespace {
 double clockWhenHidden = 0.0;
 unsigned long framesWhenHidden = 0;
 bool hidden = false;
+// The frames the page has drawn: a browser that keeps drawing while hidden gives them their
+// own times.
+unsigned long framesDrawn = 0;
 
 // A quit is answered between frames, as the desktop loop answers it, so nothing in the
 // frame that asked still runs in a scene that has gone.
 void RunBrowserFrame() {
     RunOneFrame();
+    ++framesDrawn;
     if (!quitRequested) return;
     quitRequested = false;
     QuitToMainMenu();
@@ -50,7 +53,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void velkora_page_hidden() {
     NotePageHidden();
     clockWhenHidden = GetTime();
-    framesWhenHidden = FrameNumber();
+    framesWhenHidden = framesDrawn;
     hidden = true;
     PersistSavedFilesAtOnce();
 }
@@ -61,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE void velkora_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void velkora_page_shown() {
     if (!hidden) return;
     hidden = false;
-    if (FrameNumber() == framesWhenHidden) glfwSetTime(clockWhenHidden);
+    if (framesDrawn == framesWhenHidden) glfwSetTime(clockWhenHidden);
 }
 
 // The tab is closing or reloading, or the browser puts the page away: what the run reached
