@@ -180,11 +180,14 @@ async function pressKey(page, code) {
   await page.keyboard.up(code);
 }
 
+// Let go as long as held: a release and the next press that fall between two of the
+// software renderer's frames are never seen, and the second click is lost.
 async function click(page, x, y) {
   await page.mouse.move(x, y);
   await page.mouse.down();
   await sleep(kHoldMs);
   await page.mouse.up();
+  await sleep(kHoldMs);
 }
 
 // Drops a file on the canvas as a player's file manager does.
