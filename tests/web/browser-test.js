@@ -158,11 +158,16 @@ async function waitFor(seconds, what, test) {
 const sameBytes = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 const bestScoreIn = (bytes) => (bytes && bytes.length === 4 ? Buffer.from(bytes).readInt32LE(0) : null);
 
+// Waits until the page has drawn two more frames: the game's own frame comes first in each.
+async function twoFramesDrawn(page) {
+  await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+}
+
 // Brings a tab to the front and waits until it draws again: a click or a held key that ended
 // before its frames came back would be lost.
 async function toFront(page) {
   await page.bringToFront();
-  await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+  await twoFramesDrawn(page);
 }
 
 // Another tab of the browser brought to the front puts `page` out of sight for `ms`.
@@ -174,20 +179,25 @@ async function hideFor(browser, page, ms) {
   await other.close();
 }
 
+// A press and its release that fall between two of the game's frames are never seen: on a
+// busy machine the software renderer's frame can outlast any fixed hold, so each waits for
+// the game to draw as well.
 async function pressKey(page, code) {
   await page.keyboard.down(code);
   await sleep(kHoldMs);
+  await twoFramesDrawn(page);
   await page.keyboard.up(code);
+  await twoFramesDrawn(page);
 }
 
-// Let go as long as held: a release and the next press that fall between two of the
-// software renderer's frames are never seen, and the second click is lost.
 async function click(page, x, y) {
   await page.mouse.move(x, y);
   await page.mouse.down();
   await sleep(kHoldMs);
+  await twoFramesDrawn(page);
   await page.mouse.up();
   await sleep(kHoldMs);
+  await twoFramesDrawn(page);
 }
 
 // Drops a file on the canvas as a player's file manager does.
