@@ -30,11 +30,6 @@ namespace {
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
-std::string PostgresAddress() {
-    const char* address = std::getenv("VELKORA_BOARD_TEST_POSTGRES");
-    return address ? address : "";
-}
-
 // velkora-board started as a child: its port read from the line it prints once listening.
 class BoardProcess {
 public:
@@ -138,11 +133,8 @@ class BoardProcessTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (GetParam() == "postgresql") {
-            if (PostgresAddress().empty())
-                GTEST_SKIP() << "no PostgreSQL: run through with_postgres.sh";
-            PostgresConnection(PostgresAddress())
-                .Execute("DROP TABLE IF EXISTS bests, replays, runs, players, tickets CASCADE");
-            database = PostgresAddress();
+            database = EmptiedTestPostgres();
+            if (database.empty()) GTEST_SKIP() << "no PostgreSQL: run through with_postgres.sh";
         } else {
             database = "board.sqlite";
         }

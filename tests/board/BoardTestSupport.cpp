@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PostgresConnection.hpp"
 #include "Secrets.hpp"
 #include "SqlBoardStore.hpp"
 
@@ -18,6 +19,14 @@ PrivateFolder::PrivateFolder() {
 PrivateFolder::~PrivateFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
+}
+
+std::string EmptiedTestPostgres() {
+    const char* address = std::getenv("VELKORA_BOARD_TEST_POSTGRES");
+    if (!address || !*address) return "";
+    PostgresConnection(address).Execute(
+        "DROP TABLE IF EXISTS bests, replays, runs, players, tickets CASCADE");
+    return address;
 }
 
 ReplayReport HonestReport(std::uint32_t seed) {

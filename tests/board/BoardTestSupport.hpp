@@ -30,6 +30,10 @@ private:
 
 inline constexpr const char* kBoardVersion = VELKORA_VERSION;
 
+// The PostgreSQL server with_postgres.sh started for the test, emptied of every board table;
+// empty when the test runs without one.
+std::string EmptiedTestPostgres();
+
 // A minute-long run as an honest game records it, played with `seed`.
 ReplayReport HonestReport(std::uint32_t seed);
 

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "BoardTestSupport.hpp"
-#include "PostgresConnection.hpp"
 #include "RequestParsing.hpp"
 #include "Secrets.hpp"
 #include "SqlBoardStore.hpp"
@@ -18,20 +17,13 @@ namespace {
 constexpr std::int64_t kNow = 1'800'000'000'000;
 constexpr std::int64_t kHour = 3'600'000;
 
-std::string PostgresAddress() {
-    const char* address = std::getenv("VELKORA_BOARD_TEST_POSTGRES");
-    return address ? address : "";
-}
-
 class StoreContract : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (GetParam() == "postgresql") {
-            if (PostgresAddress().empty())
-                GTEST_SKIP() << "no PostgreSQL: run through with_postgres.sh";
-            PostgresConnection(PostgresAddress())
-                .Execute("DROP TABLE IF EXISTS bests, replays, runs, players, tickets CASCADE");
-            store = OpenBoardStore(PostgresAddress(), "");
+            const std::string address = EmptiedTestPostgres();
+            if (address.empty()) GTEST_SKIP() << "no PostgreSQL: run through with_postgres.sh";
+            store = OpenBoardStore(address, "");
         } else {
             store = OpenBoardStore("board.sqlite", folder.Path().string());
         }
