@@ -10,13 +10,13 @@
 // usage: node measure.js GAME_DIST ANCHOR_DIST SECONDS ROUNDS
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {execFileSync} = require('child_process');
 const puppeteer = require(path.join(__dirname, '../../tests/web/node_modules/puppeteer-core'));
 const screens = require(path.join(__dirname, '../../tests/web/screens'));
+const {serve} = require(path.join(__dirname, '../../tests/web/page-tools'));
 
 const [gameDist, anchorDist, secondsArg, roundsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 20);
@@ -24,22 +24,6 @@ const rounds = Number(roundsArg || 1);
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 
-function serve(folder) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((request, response) => {
-    const name = request.url.split('?')[0] === '/' ? 'index.html' : request.url.split('?')[0];
-    fs.readFile(path.join(folder, path.normalize(decodeURIComponent(name))), (error, bytes) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, {'Content-Type': types[path.extname(name)] || 'application/octet-stream'});
-      response.end(bytes);
-    });
-  });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
-}
 
 // Every process on the machine: pid -> {parent, seconds of CPU, kind}. The CPU time counts a
 // process's own threads and the children it has reaped, so a helper that ends between two

@@ -7,11 +7,11 @@
 // VELKORA_CORPUS_TAKE=N names the files web-<name>-N: another take of the same play.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const screens = require('../web/screens');
+const {serve, plugInGamepad} = require('../web/page-tools');
 
 const [dist, out, ...wanted] = process.argv.slice(2);
 const kLastRun = '/velkora-saves/last-run.vlkreplay';
@@ -19,22 +19,6 @@ const kHoldMs = 250;
 const kPauseMainMenu = [640, 560];  // the pause menu's third button, MAIN MENU
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-function serve(folder) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((request, response) => {
-    const name = request.url.split('?')[0] === '/' ? 'index.html' : request.url.split('?')[0];
-    fs.readFile(path.join(folder, path.normalize(decodeURIComponent(name))), (error, bytes) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, {'Content-Type': types[path.extname(name)] || 'application/octet-stream'});
-      response.end(bytes);
-    });
-  });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
-}
 
 async function waitForScreen(page, seconds, what, test) {
   const deadline = Date.now() + seconds * 1000;
@@ -182,25 +166,6 @@ const runs = {
   },
 };
 
-async function plugInGamepad(page) {
-  await page.evaluate(() => {
-    const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
-                 timestamp: performance.now(), axes: [0, 0, 0, 0],
-                 buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
-    navigator.getGamepads = () => [pad, null, null, null];
-    window.setGamepad = (pressed, axes) => {
-      pad.buttons.forEach((button, i) => {
-        button.pressed = button.touched = pressed.includes(i);
-        button.value = button.pressed ? 1 : 0;
-      });
-      pad.axes = axes || [0, 0, 0, 0];
-      pad.timestamp = performance.now();
-    };
-    const connected = new Event('gamepadconnected');
-    connected.gamepad = pad;
-    window.dispatchEvent(connected);
-  });
-}
 
 async function pressPad(page, buttons) {
   await page.evaluate((b) => window.setGamepad(b), buttons);

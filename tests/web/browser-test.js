@@ -14,12 +14,12 @@
 //   after one failed (what follows a failed check may then fail because of it).
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const screens = require('./screens');
+const {serve, plugInGamepad} = require('./page-tools');
 
 const [dist, shotsDir, ...options] = process.argv.slice(2);
 const keepGoing = options.includes('--keep-going');
@@ -36,23 +36,6 @@ function fail(what) {
   throw new Error(what);
 }
 
-function serve(folder) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((request, response) => {
-    const name = request.url.split('?')[0] === '/' ? 'index.html' : request.url.split('?')[0];
-    const file = path.join(folder, path.normalize(decodeURIComponent(name)));
-    fs.readFile(file, (error, bytes) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      response.end(bytes);
-    });
-  });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
-}
 
 // A page of the game with its console kept, to look for what the game logs.
 async function openGame(browser, url) {
@@ -554,27 +537,6 @@ async function launchBrowser(extraArgs) {
   });
 }
 
-// A standard-mapping gamepad as the browser's Gamepad API reports it, plugged in with its
-// connection event; setGamepad(buttons, axes) then changes what it holds.
-async function plugInGamepad(page) {
-  await page.evaluate(() => {
-    const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
-                 timestamp: performance.now(), axes: [0, 0, 0, 0],
-                 buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
-    navigator.getGamepads = () => [pad, null, null, null];
-    window.setGamepad = (pressed, axes) => {
-      pad.buttons.forEach((button, i) => {
-        button.pressed = button.touched = pressed.includes(i);
-        button.value = button.pressed ? 1 : 0;
-      });
-      pad.axes = axes || [0, 0, 0, 0];
-      pad.timestamp = performance.now();
-    };
-    const connected = new Event('gamepadconnected');
-    connected.gamepad = pad;
-    window.dispatchEvent(connected);
-  });
-}
 
 async function pressPadButton(page, button) {
   await page.evaluate((b) => window.setGamepad([b]), button);
