@@ -132,19 +132,6 @@ ChildEnd CollectChild(pid_t child, int outputFd, Clock::time_point deadline) {
     return end;
 }
 
-// velkora-verify's exit status for each verdict.
-int ExitStatusOf(ReplayVerdict verdict) {
-    switch (verdict) {
-        case ReplayVerdict::Verified:
-            return 0;
-        case ReplayVerdict::Diverged:
-            return 1;
-        case ReplayVerdict::Refused:
-            break;
-    }
-    return 2;
-}
-
 Verification Interpret(const ChildEnd& end, const ChildVerifierLimits& limits) {
     if (end.outOfTime)
         return OverLimits("the verification ran past " +
@@ -166,7 +153,7 @@ Verification Interpret(const ChildEnd& end, const ChildVerifierLimits& limits) {
             return OverLimits("the verifier failed with status " + std::to_string(status));
         return Unavailable(report.error);
     }
-    if (ExitStatusOf(report.value->verdict) != status)
+    if (ExitCodeOf(report.value->verdict) != status)
         return Unavailable("the verifier's exit status does not match its report");
     return Verification{VerificationRun::Completed, std::move(*report.value), {}};
 }

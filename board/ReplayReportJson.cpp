@@ -16,18 +16,6 @@ std::optional<ReplayVerdict> VerdictNamed(const std::string& name) {
     return std::nullopt;
 }
 
-const char* VerdictName(ReplayVerdict verdict) {
-    switch (verdict) {
-        case ReplayVerdict::Verified:
-            return "verified";
-        case ReplayVerdict::Diverged:
-            return "diverged";
-        case ReplayVerdict::Refused:
-            break;
-    }
-    return "refused";
-}
-
 bool IsDigest(const std::string& text) {
     return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');

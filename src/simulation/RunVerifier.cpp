@@ -73,17 +73,6 @@ std::string Number(double value) {
     return text;
 }
 
-int ExitCodeOf(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::Verified:
-            return kExitVerified;
-        case Verdict::Diverged:
-            return kExitDiverged;
-        default:
-            return kExitRefused;
-    }
-}
-
 VerificationReport VerifyFile(const std::string& path) {
     std::vector<unsigned char> bytes;
     if (const std::string problem = ReadReplayFileBytes(path, bytes); !problem.empty()) {
@@ -125,17 +114,6 @@ VerificationReport VerifyReplay(const unsigned char* bytes, std::size_t size) {
     NoteSimulatedRun(run, report);
     playerInput = callersInput;
     return report;
-}
-
-const char* VerdictName(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::Verified:
-            return "verified";
-        case Verdict::Diverged:
-            return "diverged";
-        default:
-            return "refused";
-    }
 }
 
 std::string ReportJson(const VerificationReport& r, const std::string& file) {
