@@ -80,17 +80,7 @@ pauses_and_flares() {
 # line into the missiles until the run is lost.
 gamepad() {
   use_pad
-  start_game
-  wait_for_sky
-  pad plug
-  pad_press down
-  pad "down a"
-  wait_for_screen 10 "A on START GAME did not start a run" menu_gone
-  pad "up a"
-  wait_for_screen 20 "the control picture did not rise" controls_show
-  pad "down start"
-  wait_for_screen 5 "Start did not begin play" score_line_shows
-  pad "up start"
+  start_and_begin_play_with_the_pad
   pad "axis lx -32768"
   pad "down a"
   pad_press b

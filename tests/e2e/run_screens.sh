@@ -165,6 +165,22 @@ start_and_begin_play() {
   key_up Return
 }
 
+# The same on the software controller alone: plugged in, the d-pad down to START GAME, A,
+# then Start to begin play.
+start_and_begin_play_with_the_pad() {
+  start_game
+  wait_for_sky
+  pad plug
+  pad_press down
+  pad "down a"
+  wait_for_screen 10 "A on START GAME did not start a run" menu_gone
+  pad "up a"
+  wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
+  pad "down start"
+  wait_for_screen 5 "Start did not begin play (no score line)" score_line_shows
+  pad "up start"
+}
+
 # A run with points, then its end: circle left and fire until a missile runs out of fuel
 # (10 points), then fly slow and straight until the missiles take the three lives.
 score_a_dodge_then_lose() {

@@ -11,17 +11,7 @@ source "$(dirname "$0")/run_screens.sh"
 
 use_pad
 
-start_game
-wait_for_sky
-pad plug
-pad_press down
-pad "down a"
-wait_for_screen 10 "A on START GAME did not start a run" menu_gone
-pad "up a"
-wait_for_screen 20 "the control picture did not rise with the third intro message" controls_show
-pad "down start"
-wait_for_screen 5 "Start did not begin play (no score line)" score_line_shows
-pad "up start"
+start_and_begin_play_with_the_pad
 
 # The left trigger pulled: slow and straight, the missiles catch up.
 pad "axis lt 32767"
